@@ -1,0 +1,48 @@
+#include "app/launch_options.h"
+
+#include <CLI/CLI.hpp>
+
+#include <cstdlib>
+#include <iostream>
+
+namespace Velkar {
+
+std::string DefaultDataDir() {
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::string(xdg) + "/velkar";
+    if (const char* home = std::getenv("HOME"); home && *home) return std::string(home) + "/.local/share/velkar";
+    return "velkar-data";
+}
+
+std::optional<int> ParseLaunchOptions(int argc, char** argv, LaunchOptions& options) {
+    CLI::App app{"Velkar: a one-finger runner. Drag sideways to steer, grow by beating weaker enemies."};
+    app.set_version_flag("--version", "Velkar 0.1");
+
+    app.add_flag("--headless", options.headless, "Run the same game without a window (tests, benchmarks, bots)");
+    std::int64_t frames = 0;
+    auto* framesOption = app.add_option("--frames", frames, "Stop after N frames")->check(CLI::PositiveNumber);
+    app.add_option("--fixed-step", options.fixedStep, "Every frame lasts S seconds of real time (default: headless 1/60, window: the real clock)")
+        ->check(CLI::PositiveNumber);
+    std::uint32_t seed = 0;
+    auto* seedOption = app.add_option("--seed", seed, "Seed of the shared random generator");
+    app.add_option("--data-dir", options.dataDir, "Folder for the device store, logs and records")
+        ->default_str(DefaultDataDir());
+    app.add_option("--content-dir", options.contentDir, "Folder of the game's content");
+
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::CallForHelp& help) {
+        return app.exit(help);
+    } catch (const CLI::CallForVersion& version) {
+        return app.exit(version);
+    } catch (const CLI::ParseError& error) {
+        app.exit(error);
+        return 2;
+    }
+    if (*framesOption) options.frames = frames;
+    if (*seedOption) options.seed = seed;
+    if (options.dataDir.empty()) options.dataDir = DefaultDataDir();
+    if (options.headless && options.fixedStep <= 0.0) options.fixedStep = 1.0 / 60.0;
+    return std::nullopt;
+}
+
+}  // namespace Velkar

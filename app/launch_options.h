@@ -1,0 +1,26 @@
+// What the command line asks of a run of the game.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace Velkar {
+
+struct LaunchOptions {
+    bool headless = false;
+    std::optional<std::int64_t> frames;  // stop after this many frames
+    double fixedStep = 0.0;              // seconds per frame; 0 = the real clock
+    std::optional<std::uint32_t> seed;
+    std::string dataDir;
+    std::string contentDir;
+};
+
+// Parses argv. Returns the exit code to leave with when the run should not go on (0 after
+// --help, 2 after a wrong argument, with the message already printed).
+std::optional<int> ParseLaunchOptions(int argc, char** argv, LaunchOptions& options);
+
+// $XDG_DATA_HOME/velkar, else ~/.local/share/velkar, else ./velkar-data.
+std::string DefaultDataDir();
+
+}  // namespace Velkar

@@ -1,0 +1,31 @@
+// Assets: content loaded by path (templates, clips, meshes, materials, fonts, ...). Each asset
+// type registers one loader; the engine keeps what it loaded, once per type and path.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <typeindex>
+
+namespace engine {
+
+class Asset {
+public:
+    virtual ~Asset() = default;
+    // The path it was loaded by, relative to the content folder ("templates/Enemy").
+    const std::string& Path() const { return path_; }
+    void SetPath(std::string path) { path_ = std::move(path); }
+
+private:
+    std::string path_;
+};
+
+class AssetLoaders {
+public:
+    using Loader = std::function<std::shared_ptr<Asset>(const std::string& path)>;
+    static bool Register(std::type_index type, Loader loader);
+    // Throws ContentError when the type has no loader or the loader fails.
+    static std::shared_ptr<Asset> Load(std::type_index type, const std::string& path);
+};
+
+}  // namespace engine

@@ -1,0 +1,47 @@
+#include "engine/core/component.h"
+
+#include "engine/core/engine.h"
+#include "engine/core/object.h"
+
+namespace engine {
+
+Component::~Component() = default;
+
+void Component::SetEnabled(bool enabled) {
+    if (enabled_ == enabled) return;
+    enabled_ = enabled;
+    if (!object_ || !object_->IsLive() || !object_->ActiveInHierarchy() || destroyed_) return;
+    Engine* engine = object_->GetScene()->GetEngine();
+    if (enabled) {
+        engine->ActivateComponent(*this);
+    } else {
+        engine->DeactivateComponent(*this);
+    }
+}
+
+bool Component::IsActiveAndEnabled() const {
+    return enabled_ && !destroyed_ && object_ && object_->IsLive() && object_->ActiveInHierarchy();
+}
+
+RoutineHandle Component::StartRoutine(Routine routine) {
+    RoutineHandle handle = Engine::Current().Routines().Start(std::move(routine), this);
+    if (handle.IsRunning()) {
+        std::erase_if(routines_, [](const RoutineHandle& h) { return !h.IsRunning(); });
+        routines_.push_back(handle);
+    }
+    return handle;
+}
+
+void Component::StopRoutine(const RoutineHandle& handle) {
+    if (!Engine::HasCurrent()) return;
+    Engine::Current().Routines().Stop(handle);
+}
+
+void Component::StopAllRoutines() {
+    if (!Engine::HasCurrent()) return;
+    std::vector<RoutineHandle> handles;
+    handles.swap(routines_);
+    for (const RoutineHandle& handle : handles) Engine::Current().Routines().Stop(handle);
+}
+
+}  // namespace engine

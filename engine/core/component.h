@@ -1,0 +1,106 @@
+// engine::Component: the base of everything attached to an object. The engine calls the
+// moments below, only while the component's object is active in the hierarchy of a loaded
+// scene (and the component is enabled, except for OnCreate):
+//  OnCreate       once, the first time the object is active (at once when the component is
+//                 added to, or created with, an active object)
+//  OnActivated    after OnCreate, and each time the object becomes active or the component
+//                 is enabled again
+//  OnSceneStart   once, before the component's first frame
+//  OnPhysicsStep  every fixed physics step of game time
+//  OnFrame        every frame
+//  OnAfterFrame   every frame, after every frame's updates
+//  OnDeactivated  when the object leaves the active hierarchy, the component is disabled,
+//                 or before OnDestroyed
+//  OnDestroyed    at the end of the frame in which the component or its object was destroyed
+//  OnTriggerEnter when another collider starts touching a trigger volume of this object
+#pragma once
+
+#include <cstdint>
+#include <type_traits>
+#include <typeinfo>
+#include <vector>
+
+#include "engine/core/lifetime.h"
+#include "engine/core/routine.h"
+
+namespace engine {
+
+class Object;
+class Collider;
+struct TypeInfo;
+
+namespace moment {
+inline constexpr std::uint8_t kFrame = 1;
+inline constexpr std::uint8_t kAfterFrame = 2;
+inline constexpr std::uint8_t kPhysicsStep = 4;
+inline constexpr std::uint8_t kSceneStart = 8;
+inline constexpr std::uint8_t kTrigger = 16;
+}  // namespace moment
+
+class Component : public Lifetimed {
+public:
+    Component() = default;
+    ~Component() override;
+
+    Object& GetObject() const { return *object_; }
+    const TypeInfo* Type() const { return type_; }
+
+    bool Enabled() const { return enabled_; }
+    void SetEnabled(bool enabled);
+    // Enabled, on an object active in the hierarchy of a loaded scene, and not destroyed.
+    bool IsActiveAndEnabled() const;
+
+    virtual void OnCreate() {}
+    virtual void OnSceneStart() {}
+    virtual void OnFrame() {}
+    virtual void OnAfterFrame() {}
+    virtual void OnPhysicsStep() {}
+    virtual void OnActivated() {}
+    virtual void OnDeactivated() {}
+    virtual void OnDestroyed() {}
+    virtual void OnTriggerEnter(Collider& other) { (void)other; }
+
+    // Runs the routine's first step at once; it then resumes from the frame loop until it
+    // ends, is stopped, or this component is destroyed, disabled or deactivated.
+    RoutineHandle StartRoutine(Routine routine);
+    void StopRoutine(const RoutineHandle& handle);
+    void StopAllRoutines();
+
+    template <class T>
+    T* GetComponent() const;
+
+private:
+    friend class Object;
+    friend class Engine;
+    friend class ObjectTree;
+    friend class ObjectCopier;
+    template <class T>
+    friend std::uint8_t MomentMaskOf();
+
+    Object* object_ = nullptr;
+    const TypeInfo* type_ = nullptr;
+    std::uint8_t moments_ = 0;
+    bool enabled_ = true;
+    bool created_ = false;
+    bool started_ = false;
+    bool activated_ = false;  // OnActivated ran and OnDeactivated has not yet
+    bool destroyed_ = false;
+    int listSlot_[4] = {-1, -1, -1, -1};  // positions in the engine's per-moment lists
+    std::vector<RoutineHandle> routines_;
+};
+
+// Which moments a component type overrides, so the frame loop visits only those.
+template <class T>
+std::uint8_t MomentMaskOf() {
+    std::uint8_t mask = 0;
+    if constexpr (!std::is_same_v<decltype(&T::OnFrame), void (Component::*)()>) mask |= moment::kFrame;
+    if constexpr (!std::is_same_v<decltype(&T::OnAfterFrame), void (Component::*)()>) mask |= moment::kAfterFrame;
+    if constexpr (!std::is_same_v<decltype(&T::OnPhysicsStep), void (Component::*)()>) mask |= moment::kPhysicsStep;
+    if constexpr (!std::is_same_v<decltype(&T::OnSceneStart), void (Component::*)()>) mask |= moment::kSceneStart;
+    if constexpr (!std::is_same_v<decltype(&T::OnTriggerEnter), void (Component::*)(Collider&)>) {
+        mask |= moment::kTrigger;
+    }
+    return mask;
+}
+
+}  // namespace engine

@@ -1,0 +1,185 @@
+// engine::Engine: the running game's context: clock, loaded scenes, routines, assets and the
+// facilities (modules) of the frame. One engine runs at a time; Engine::Current() is it.
+//
+// One frame, in this order (RunFrame):
+//   poll input -> advance the clock -> physics steps (OnPhysicsStep, world step and contact
+//   dispatch) -> OnSceneStart for new components -> OnFrame -> routines waiting on a frame,
+//   on seconds or on a condition -> tween step -> animation step -> OnAfterFrame -> render ->
+//   end-of-frame routines -> deferred destruction and scene replacement.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/engine_module.h"
+#include "engine/core/object.h"
+#include "engine/core/routine_scheduler.h"
+#include "engine/core/scene.h"
+#include "engine/core/time.h"
+
+namespace engine {
+
+class Asset;
+
+// An asynchronous scene load: parsed at the request, activated over the next frames.
+class SceneLoadOperation {
+public:
+    explicit SceneLoadOperation(std::string sceneName) : sceneName_(std::move(sceneName)) {}
+    const std::string& SceneName() const { return sceneName_; }
+    bool IsDone() const { return done_; }
+    // 0 at the request, 0.9 once read, 1 when the scene has replaced the loaded ones.
+    float Progress() const { return progress_; }
+
+private:
+    friend class Engine;
+    std::string sceneName_;
+    float progress_ = 0.0f;
+    bool done_ = false;
+    int framesWaited_ = 0;
+};
+
+struct EngineOptions {
+    // > 0: each frame lasts exactly this many seconds (tests, headless runs).
+    double fixedStep = 0.0;
+    std::uint32_t seed = 0;
+    bool seedRandom = false;
+    // Folder holding scenes/, templates, resources/ and the other content files.
+    std::string contentDir;
+    // Folder for the device store, logs and the desktop back ends' records.
+    std::string dataDir;
+};
+
+class Engine {
+public:
+    explicit Engine(EngineOptions options = {});
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    static Engine& Current();
+    static bool HasCurrent();
+
+    const EngineOptions& Options() const { return options_; }
+    // contentDir joined with a relative path.
+    std::string ContentPath(const std::string& relative) const;
+
+    Clock& GetClock() { return clock_; }
+    RoutineScheduler& Routines() { return routines_; }
+
+    // --- modules
+    template <class T, class... A>
+    T& AddModule(A&&... args) {
+        auto module = std::make_unique<T>(std::forward<A>(args)...);
+        T& added = *module;
+        modules_.push_back(std::move(module));
+        return added;
+    }
+    template <class T>
+    T* Module() const {
+        for (const auto& module : modules_) {
+            if (auto* typed = dynamic_cast<T*>(module.get())) return typed;
+        }
+        return nullptr;
+    }
+
+    // --- scenes
+    // The scene new objects go to: the last loaded one (an empty one is made if none is).
+    Scene& ActiveScene();
+    Scene& SurvivingScene() { return *surviving_; }
+    std::vector<Scene*> LoadedScenes() const;
+    // Reads content/scenes/NAME.json now (a missing or malformed file throws ContentError)
+    // and replaces every loaded scene with it: at once outside a frame, at the end of the
+    // frame inside one. Objects marked to survive scene changes stay.
+    void LoadScene(const std::string& name);
+    std::shared_ptr<SceneLoadOperation> LoadSceneAsync(const std::string& name);
+    // Adds an empty scene and makes it active (tests, tools).
+    Scene& CreateScene(const std::string& name);
+    // Takes over objects read from a file and brings them to life in `scene`.
+    void Adopt(Scene& scene, std::vector<std::unique_ptr<Object>> roots);
+
+    // --- assets: loaded once per path and type, through the loader registered for the type.
+    std::shared_ptr<Asset> LoadAsset(const std::type_index& type, const std::string& path);
+    template <class T>
+    std::shared_ptr<T> Load(const std::string& path) {
+        return std::static_pointer_cast<T>(LoadAsset(typeid(T), path));
+    }
+
+    // --- the frame
+    void RunFrame();
+    bool InFrame() const { return inFrame_; }
+
+    // Lifecycle plumbing used by objects and components.
+    void ActivateTree(Object& object);
+    void ActivateComponent(Component& component);
+    void DeactivateComponent(Component& component);
+    void QueueDestroy(Object& object);
+    void QueueDestroy(Component& component);
+    void RunTriggerEnter(Object& object, Collider& other);
+
+    // Counts for benchmarks and tests.
+    int FrameListSize() const;
+
+private:
+    enum List { kFrameList = 0, kAfterFrameList = 1, kPhysicsList = 2, kStartList = 3 };
+
+    void Register(Component& component);
+    void Unregister(Component& component);
+    void AddTo(List list, Component& component);
+    void RemoveFrom(List list, Component& component);
+    void CompactList(List list);
+    template <class F>
+    void ForEach(List list, F&& call);
+
+    void RunSceneStarts();
+    void ProcessDestruction();
+    void RunDestroyCallbacks(Object& object);
+    void RunDestroyCallbacks(Component& component);
+    void ApplySceneChange();
+    void ReplaceScenes(const std::string& name, std::vector<std::unique_ptr<Object>> roots);
+    void DestroyAll();
+
+    EngineOptions options_;
+    Clock clock_;
+    std::vector<std::unique_ptr<EngineModule>> modules_;
+    RoutineScheduler routines_;
+    std::unordered_map<std::string, std::shared_ptr<Asset>> assets_;
+
+    std::vector<Component*> lists_[4];
+    int holes_[4] = {0, 0, 0, 0};
+    int iterating_[4] = {0, 0, 0, 0};
+
+    std::vector<Object*> destroyQueue_;
+    std::vector<Component*> destroyComponentQueue_;
+
+    struct PendingScene {
+        std::string name;
+        std::vector<std::unique_ptr<Object>> roots;
+        std::shared_ptr<SceneLoadOperation> operation;
+    };
+    std::unique_ptr<PendingScene> pendingScene_;
+
+    std::unique_ptr<Scene> surviving_;
+    std::vector<std::unique_ptr<Scene>> scenes_;
+    bool inFrame_ = false;
+};
+
+template <class T>
+T* FindFirstActive() {
+    Engine& engine = Engine::Current();
+    auto search = [](Scene& scene) -> T* {
+        for (int i = 0; i < scene.RootCount(); ++i) {
+            if (T* found = scene.Root(i).template GetComponentInChildren<T>(false)) return found;
+        }
+        return nullptr;
+    };
+    for (Scene* scene : engine.LoadedScenes()) {
+        if (T* found = search(*scene)) return found;
+    }
+    return search(engine.SurvivingScene());
+}
+
+}  // namespace engine

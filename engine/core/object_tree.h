@@ -1,0 +1,67 @@
+// Object trees as content: scene files, templates and their instances, and copies of live
+// trees.
+//
+// An object in a file:
+//   {"name": "Player", "id": 3, "active": true,
+//    "position": [0, 0, 0], "rotation": [0, 90, 0], "scale": [1, 1, 1],
+//    "components": [{"type": "Player", "forwardSpeed": 6, "sword": 7}],
+//    "children": [ ... ]}
+// "rotation" is Euler degrees [x, y, z] or a quaternion [x, y, z, w]; "scale" may be one
+// number. A reference field names an object by its "id" in the same file (a component
+// reference takes that object's first component of the field's type), or a descendant of it
+// as {"id": 3, "path": "Model/Sword"}; null is none.
+//
+// A template instance:
+//   {"template": "templates/Enemy", "name": "Enemy 2", "id": 9, "position": [...],
+//    "overrides": {"": {"Enemy": {"needLevelToKill": 4}}, "Label": {"TextLabel": {...}}},
+//    "components": [...], "children": [...]}
+// copies the template's whole tree, applies the overrides (object path inside the instance ->
+// component type -> fields) and adds the extra components and children.
+//
+// A scene file: {"objects": [ ... ]}. A template file: one object.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/asset.h"
+#include "engine/core/math.h"
+
+namespace engine {
+
+class Object;
+
+// A stored object tree that instances copy. Its objects are in no scene and get no moments.
+class Template final : public Asset {
+public:
+    explicit Template(std::unique_ptr<Object> root);
+    ~Template() override;
+    const Object& Root() const { return *root_; }
+    Object& MutableRoot() { return *root_; }
+
+private:
+    std::unique_ptr<Object> root_;
+};
+
+// Throw ContentError naming the file, the object path and the field.
+std::vector<std::unique_ptr<Object>> ReadSceneFile(const std::string& path);
+std::unique_ptr<Object> ReadTemplateFile(const std::string& path);
+// The same, from text (the name stands for the file in messages).
+std::vector<std::unique_ptr<Object>> ReadSceneText(const std::string& text, const std::string& name);
+std::unique_ptr<Object> ReadTemplateText(const std::string& text, const std::string& name);
+
+// Copies the whole tree: every registered field of every component, with references into
+// the tree pointed at the copies. The copy is in no scene yet.
+std::unique_ptr<Object> CopyTree(const Object& original);
+
+// Copies into the running game (under `parent`, else as a root of the active scene) and
+// brings the copy to life: OnCreate and OnActivated run before these return.
+Object& Instantiate(const Object& original, Object* parent = nullptr);
+Object& Instantiate(const Template& original, Object* parent = nullptr);
+// ... placed at a world pose before it comes to life.
+Object& Instantiate(const Object& original, const Vec3& position, const Quat& rotation, Object* parent = nullptr);
+Object& Instantiate(const Template& original, const Vec3& position, const Quat& rotation,
+                    Object* parent = nullptr);
+
+}  // namespace engine

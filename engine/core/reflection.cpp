@@ -1,0 +1,182 @@
+#include "engine/core/reflection.h"
+
+#include <map>
+#include <mutex>
+#include <unordered_map>
+
+namespace engine {
+
+const FieldInfo* TypeInfo::FindField(std::string_view fieldName) const {
+    for (const FieldInfo& field : fields) {
+        if (field.name == fieldName) return &field;
+    }
+    return nullptr;
+}
+
+const OperationInfo* TypeInfo::FindOperation(std::string_view operationName) const {
+    // Latest registration wins, so a derived type can replace a base operation.
+    for (auto it = operations.rbegin(); it != operations.rend(); ++it) {
+        if (it->name == operationName) return &*it;
+    }
+    return nullptr;
+}
+
+bool TypeInfo::IsA(const TypeInfo& other) const {
+    for (const TypeInfo* at = this; at; at = at->base) {
+        if (at == &other) return true;
+    }
+    return false;
+}
+
+namespace reflection {
+namespace {
+
+struct Registry {
+    struct Pending {
+        std::type_index type;
+        std::string name;
+        std::function<void(TypeInfo&)> build;
+    };
+    std::vector<Pending> pending;
+    std::vector<std::pair<std::type_index, std::function<EnumInfo()>>> pendingEnums;
+    std::unordered_map<std::type_index, std::unique_ptr<TypeInfo>> types;
+    std::unordered_map<std::type_index, std::unique_ptr<EnumInfo>> enums;
+    std::vector<const TypeInfo*> ordered;
+
+    void Drain() {
+        if (pending.empty() && pendingEnums.empty()) return;
+        std::vector<Pending> building;
+        building.swap(pending);
+        std::vector<TypeInfo*> added;
+        for (Pending& entry : building) {
+            auto info = std::make_unique<TypeInfo>();
+            info->name = entry.name;
+            std::size_t colon = entry.name.rfind("::");
+            info->shortName = colon == std::string::npos ? entry.name : entry.name.substr(colon + 2);
+            info->type = entry.type;
+            entry.build(*info);
+            added.push_back(info.get());
+            ordered.push_back(info.get());
+            types[entry.type] = std::move(info);
+        }
+        // Bases may sit in any file: link them now and give each type its base's fields
+        // first, base of base first.
+        for (TypeInfo* info : added) {
+            auto base = types.find(info->baseType);
+            if (base != types.end()) info->base = base->second.get();
+        }
+        std::map<const TypeInfo*, bool> done;
+        std::function<void(TypeInfo*)> inherit = [&](TypeInfo* info) {
+            if (done[info]) return;
+            done[info] = true;
+            if (!info->base) return;
+            auto* base = const_cast<TypeInfo*>(info->base);
+            inherit(base);
+            std::vector<FieldInfo> fields;
+            for (const FieldInfo& field : base->fields) {
+                if (info->FindField(field.name)) continue;
+                FieldInfo copy = field;
+                if (info->toBase) {
+                    auto toBase = info->toBase;
+                    auto address = field.address;
+                    copy.address = [toBase, address](void* self) { return address(toBase(self)); };
+                }
+                fields.push_back(std::move(copy));
+            }
+            fields.insert(fields.end(), info->fields.begin(), info->fields.end());
+            info->fields = std::move(fields);
+            std::vector<OperationInfo> operations = base->operations;
+            operations.insert(operations.end(), info->operations.begin(), info->operations.end());
+            info->operations = std::move(operations);
+        };
+        for (TypeInfo* info : added) inherit(info);
+
+        std::vector<std::pair<std::type_index, std::function<EnumInfo()>>> enumBuilders;
+        enumBuilders.swap(pendingEnums);
+        for (auto& [type, build] : enumBuilders) enums[type] = std::make_unique<EnumInfo>(build());
+    }
+};
+
+Registry& Get() {
+    static Registry registry;
+    return registry;
+}
+
+std::recursive_mutex& Lock() {
+    static std::recursive_mutex mutex;
+    return mutex;
+}
+
+}  // namespace
+
+void Enqueue(std::type_index type, std::string name, std::function<void(TypeInfo&)> build) {
+    std::lock_guard guard(Lock());
+    Get().pending.push_back({type, std::move(name), std::move(build)});
+}
+
+void EnqueueEnum(std::type_index type, std::function<EnumInfo()> build) {
+    std::lock_guard guard(Lock());
+    Get().pendingEnums.emplace_back(type, std::move(build));
+}
+
+const TypeInfo* Find(std::type_index type) {
+    std::lock_guard guard(Lock());
+    Registry& registry = Get();
+    registry.Drain();
+    auto it = registry.types.find(type);
+    return it == registry.types.end() ? nullptr : it->second.get();
+}
+
+const TypeInfo* FindByName(std::string_view name) {
+    std::lock_guard guard(Lock());
+    Registry& registry = Get();
+    registry.Drain();
+    const TypeInfo* byShortName = nullptr;
+    int shortMatches = 0;
+    for (const TypeInfo* info : registry.ordered) {
+        if (info->name == name) return info;
+        if (info->shortName == name) {
+            byShortName = info;
+            ++shortMatches;
+        }
+    }
+    return shortMatches == 1 ? byShortName : nullptr;
+}
+
+std::vector<const TypeInfo*> AllTypes() {
+    std::lock_guard guard(Lock());
+    Get().Drain();
+    return Get().ordered;
+}
+
+const EnumInfo* FindEnum(std::type_index type) {
+    std::lock_guard guard(Lock());
+    Registry& registry = Get();
+    registry.Drain();
+    auto it = registry.enums.find(type);
+    return it == registry.enums.end() ? nullptr : it->second.get();
+}
+
+const EnumInfo* FindEnumByName(std::string_view name) {
+    std::lock_guard guard(Lock());
+    Registry& registry = Get();
+    registry.Drain();
+    const EnumInfo* byShortName = nullptr;
+    for (const auto& [type, info] : registry.enums) {
+        if (info->name == name) return info.get();
+        std::size_t colon = info->name.rfind("::");
+        if (colon != std::string::npos && info->name.substr(colon + 2) == name) byShortName = info.get();
+    }
+    return byShortName;
+}
+
+}  // namespace reflection
+
+const TypeInfo* TypeInfoFor(const std::type_info& type) { return reflection::Find(type); }
+
+namespace detail {
+Lifetimed* AsLifetimed(Object* object) { return object; }
+Lifetimed* AsLifetimed(Component* component) { return component; }
+}  // namespace detail
+
+}  // namespace engine
