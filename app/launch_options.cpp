@@ -9,7 +9,8 @@ namespace Velkar {
 
 std::string DefaultDataDir() {
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::string(xdg) + "/velkar";
-    if (const char* home = std::getenv("HOME"); home && *home) return std::string(home) + "/.local/share/velkar";
+    if (const char* home = std::getenv("HOME"); home && *home)
+        return std::string(home) + "/.local/share/velkar";
     return "velkar-data";
 }
 
@@ -17,10 +18,14 @@ std::optional<int> ParseLaunchOptions(int argc, char** argv, LaunchOptions& opti
     CLI::App app{"Velkar: a one-finger runner. Drag sideways to steer, grow by beating weaker enemies."};
     app.set_version_flag("--version", "Velkar 0.1");
 
-    app.add_flag("--headless", options.headless, "Run the same game without a window (tests, benchmarks, bots)");
+    app.add_flag("--headless", options.headless,
+                 "Run the same game without a window (tests, benchmarks, bots)");
     std::int64_t frames = 0;
-    auto* framesOption = app.add_option("--frames", frames, "Stop after N frames")->check(CLI::PositiveNumber);
-    app.add_option("--fixed-step", options.fixedStep, "Every frame lasts S seconds of real time (default: headless 1/60, window: the real clock)")
+    auto* framesOption =
+        app.add_option("--frames", frames, "Stop after N frames")->check(CLI::PositiveNumber);
+    app.add_option(
+           "--fixed-step", options.fixedStep,
+           "Every frame lasts S seconds of real time (default: headless 1/60, window: the real clock)")
         ->check(CLI::PositiveNumber);
     std::uint32_t seed = 0;
     auto* seedOption = app.add_option("--seed", seed, "Seed of the shared random generator");

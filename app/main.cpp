@@ -13,7 +13,8 @@ int Run(const Velkar::LaunchOptions& options) {
     std::error_code error;
     std::filesystem::create_directories(options.dataDir, error);
     if (error) {
-        std::cerr << "velkar: cannot create the data folder " << options.dataDir << ": " << error.message() << "\n";
+        std::cerr << "velkar: cannot create the data folder " << options.dataDir << ": " << error.message()
+                  << "\n";
         return 1;
     }
     engine::log::AddFileSink((std::filesystem::path(options.dataDir) / "velkar.log").string());
@@ -29,7 +30,8 @@ int Run(const Velkar::LaunchOptions& options) {
     engine::Engine engine(engineOptions);
     try {
         engine.LoadScene("InitScene");
-        for (std::int64_t frame = 0; !options.frames || frame < *options.frames; ++frame) engine.RunFrame();
+        for (std::int64_t frame = 0; !options.frames || frame < *options.frames; ++frame)
+            engine.RunFrame();
     } catch (const engine::ContentError& contentError) {
         std::cerr << "velkar: " << contentError.what() << "\n";
         return 1;

@@ -41,7 +41,8 @@ void Component::StopAllRoutines() {
     if (!Engine::HasCurrent()) return;
     std::vector<RoutineHandle> handles;
     handles.swap(routines_);
-    for (const RoutineHandle& handle : handles) Engine::Current().Routines().Stop(handle);
+    for (const RoutineHandle& handle : handles)
+        Engine::Current().Routines().Stop(handle);
 }
 
 }  // namespace engine

@@ -94,9 +94,12 @@ template <class T>
 std::uint8_t MomentMaskOf() {
     std::uint8_t mask = 0;
     if constexpr (!std::is_same_v<decltype(&T::OnFrame), void (Component::*)()>) mask |= moment::kFrame;
-    if constexpr (!std::is_same_v<decltype(&T::OnAfterFrame), void (Component::*)()>) mask |= moment::kAfterFrame;
-    if constexpr (!std::is_same_v<decltype(&T::OnPhysicsStep), void (Component::*)()>) mask |= moment::kPhysicsStep;
-    if constexpr (!std::is_same_v<decltype(&T::OnSceneStart), void (Component::*)()>) mask |= moment::kSceneStart;
+    if constexpr (!std::is_same_v<decltype(&T::OnAfterFrame), void (Component::*)()>)
+        mask |= moment::kAfterFrame;
+    if constexpr (!std::is_same_v<decltype(&T::OnPhysicsStep), void (Component::*)()>)
+        mask |= moment::kPhysicsStep;
+    if constexpr (!std::is_same_v<decltype(&T::OnSceneStart), void (Component::*)()>)
+        mask |= moment::kSceneStart;
     if constexpr (!std::is_same_v<decltype(&T::OnTriggerEnter), void (Component::*)(Collider&)>) {
         mask |= moment::kTrigger;
     }

@@ -19,8 +19,8 @@ public:
     const std::string& Field() const { return field_; }
 
 private:
-    static std::string Compose(const std::string& file, const std::string& objectPath, const std::string& field,
-                               const std::string& problem) {
+    static std::string Compose(const std::string& file, const std::string& objectPath,
+                               const std::string& field, const std::string& problem) {
         std::string text = file;
         if (!objectPath.empty()) text += ": object '" + objectPath + "'";
         if (!field.empty()) text += ": field '" + field + "'";

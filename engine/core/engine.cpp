@@ -7,8 +7,8 @@
 #include "engine/core/asset.h"
 #include "engine/core/content_error.h"
 #include "engine/core/log.h"
-#include "engine/core/random.h"
 #include "engine/core/object_tree.h"
+#include "engine/core/random.h"
 
 namespace engine {
 namespace {
@@ -35,7 +35,9 @@ Engine& Engine::Current() {
     return *g_current;
 }
 
-bool Engine::HasCurrent() { return g_current != nullptr; }
+bool Engine::HasCurrent() {
+    return g_current != nullptr;
+}
 
 std::string Engine::ContentPath(const std::string& relative) const {
     return (std::filesystem::path(options_.contentDir) / relative).string();
@@ -50,7 +52,8 @@ Scene& Engine::ActiveScene() {
 
 std::vector<Scene*> Engine::LoadedScenes() const {
     std::vector<Scene*> scenes;
-    for (const auto& scene : scenes_) scenes.push_back(scene.get());
+    for (const auto& scene : scenes_)
+        scenes.push_back(scene.get());
     return scenes;
 }
 
@@ -90,7 +93,8 @@ void Engine::Adopt(Scene& scene, std::vector<std::unique_ptr<Object>> roots) {
 
 void Engine::ReplaceScenes(const std::string& name, std::vector<std::unique_ptr<Object>> roots) {
     for (auto& scene : scenes_) {
-        for (Object* root : scene->Roots()) QueueDestroy(*root);
+        for (Object* root : scene->Roots())
+            QueueDestroy(*root);
     }
     ProcessDestruction();
     scenes_.clear();
@@ -130,16 +134,18 @@ std::shared_ptr<Asset> Engine::LoadAsset(const std::type_index& type, const std:
 // --- component lifecycle
 
 void Engine::ActivateTree(Object& object) {
-    object.activeInHierarchy_ = object.activeSelf_ && !object.destroyed_ &&
-                                (!object.parent_ || object.parent_->activeInHierarchy_);
+    object.activeInHierarchy_ =
+        object.activeSelf_ && !object.destroyed_ && (!object.parent_ || object.parent_->activeInHierarchy_);
     if (!object.activeInHierarchy_) {
         std::vector<Object*> below;
-        for (auto& child : object.children_) below.push_back(child.get());
+        for (auto& child : object.children_)
+            below.push_back(child.get());
         while (!below.empty()) {
             Object* at = below.back();
             below.pop_back();
             at->activeInHierarchy_ = false;
-            for (auto& child : at->children_) below.push_back(child.get());
+            for (auto& child : at->children_)
+                below.push_back(child.get());
         }
         return;
     }
@@ -147,7 +153,8 @@ void Engine::ActivateTree(Object& object) {
         ActivateComponent(*object.components_[i]);
         if (!object.activeInHierarchy_ || object.destroyed_) return;
     }
-    for (std::size_t i = 0; i < object.children_.size(); ++i) ActivateTree(*object.children_[i]);
+    for (std::size_t i = 0; i < object.children_.size(); ++i)
+        ActivateTree(*object.children_[i]);
 }
 
 void Engine::ActivateComponent(Component& component) {
@@ -181,7 +188,8 @@ void Engine::Register(Component& component) {
 }
 
 void Engine::Unregister(Component& component) {
-    for (int list = 0; list < 4; ++list) RemoveFrom(static_cast<List>(list), component);
+    for (int list = 0; list < 4; ++list)
+        RemoveFrom(static_cast<List>(list), component);
 }
 
 void Engine::AddTo(List list, Component& component) {
@@ -271,7 +279,8 @@ void Engine::QueueDestroy(Object& object) {
             Unregister(*component);
             component->StopAllRoutines();
         }
-        for (auto& child : at->children_) stack.push_back(child.get());
+        for (auto& child : at->children_)
+            stack.push_back(child.get());
     }
     destroyQueue_.push_back(&object);
 }
@@ -297,8 +306,10 @@ void Engine::RunDestroyCallbacks(Component& component) {
 }
 
 void Engine::RunDestroyCallbacks(Object& object) {
-    for (std::size_t i = 0; i < object.components_.size(); ++i) RunDestroyCallbacks(*object.components_[i]);
-    for (std::size_t i = 0; i < object.children_.size(); ++i) RunDestroyCallbacks(*object.children_[i]);
+    for (std::size_t i = 0; i < object.components_.size(); ++i)
+        RunDestroyCallbacks(*object.components_[i]);
+    for (std::size_t i = 0; i < object.children_.size(); ++i)
+        RunDestroyCallbacks(*object.children_[i]);
 }
 
 void Engine::ProcessDestruction() {
@@ -310,7 +321,8 @@ void Engine::ProcessDestruction() {
             if (component->object_->destroyed_) continue;  // goes with its object below
             RunDestroyCallbacks(*component);
             auto& list = component->object_->components_;
-            list.erase(std::find_if(list.begin(), list.end(), [&](const auto& c) { return c.get() == component; }));
+            list.erase(
+                std::find_if(list.begin(), list.end(), [&](const auto& c) { return c.get() == component; }));
         }
 
         std::vector<Object*> queued;
@@ -322,12 +334,15 @@ void Engine::ProcessDestruction() {
             for (Object* at = object->parent_; at; at = at->parent_) {
                 if (at->destroyed_) underDestroyed = true;
             }
-            if (!underDestroyed && std::find(tops.begin(), tops.end(), object) == tops.end()) tops.push_back(object);
+            if (!underDestroyed && std::find(tops.begin(), tops.end(), object) == tops.end())
+                tops.push_back(object);
         }
-        for (Object* object : tops) RunDestroyCallbacks(*object);
+        for (Object* object : tops)
+            RunDestroyCallbacks(*object);
         for (Object* object : tops) {
             auto& siblings = object->parent_ ? object->parent_->children_ : object->scene_->roots_;
-            auto it = std::find_if(siblings.begin(), siblings.end(), [&](const auto& o) { return o.get() == object; });
+            auto it = std::find_if(siblings.begin(), siblings.end(),
+                                   [&](const auto& o) { return o.get() == object; });
             if (it != siblings.end()) siblings.erase(it);
         }
     }
@@ -336,9 +351,11 @@ void Engine::ProcessDestruction() {
 void Engine::DestroyAll() {
     pendingScene_.reset();
     for (auto& scene : scenes_) {
-        for (Object* root : scene->Roots()) QueueDestroy(*root);
+        for (Object* root : scene->Roots())
+            QueueDestroy(*root);
     }
-    for (Object* root : surviving_->Roots()) QueueDestroy(*root);
+    for (Object* root : surviving_->Roots())
+        QueueDestroy(*root);
     ProcessDestruction();
     scenes_.clear();
     surviving_.reset();
@@ -348,7 +365,8 @@ void Engine::DestroyAll() {
 
 void Engine::RunFrame() {
     inFrame_ = true;
-    for (auto& module : modules_) module->PollInput();
+    for (auto& module : modules_)
+        module->PollInput();
 
     clock_.Advance();
     routines_.SetNow(clock_.FrameCount(), clock_.GameTime(), clock_.RealTime());
@@ -357,22 +375,27 @@ void Engine::RunFrame() {
     for (int step = 0; step < steps; ++step) {
         clock_.SetInPhysicsStep(true);
         ForEach(kPhysicsList, [](Component& c) { c.OnPhysicsStep(); });
-        for (auto& module : modules_) module->PhysicsStep(clock_.FixedStep());
+        for (auto& module : modules_)
+            module->PhysicsStep(clock_.FixedStep());
         clock_.SetInPhysicsStep(false);
     }
 
     RunSceneStarts();
     ForEach(kFrameList, [](Component& c) { c.OnFrame(); });
     routines_.ResumeFrameWaiters(clock_.FrameCount(), clock_.GameTime(), clock_.RealTime());
-    for (auto& module : modules_) module->StepTweens(clock_.FrameTime(), clock_.RealFrameTime());
-    for (auto& module : modules_) module->StepAnimation(clock_.FrameTime());
+    for (auto& module : modules_)
+        module->StepTweens(clock_.FrameTime(), clock_.RealFrameTime());
+    for (auto& module : modules_)
+        module->StepAnimation(clock_.FrameTime());
     ForEach(kAfterFrameList, [](Component& c) { c.OnAfterFrame(); });
-    for (auto& module : modules_) module->Render();
+    for (auto& module : modules_)
+        module->Render();
     routines_.ResumeEndOfFrameWaiters(clock_.FrameCount());
 
     ProcessDestruction();
     ApplySceneChange();
-    for (auto& module : modules_) module->EndFrame();
+    for (auto& module : modules_)
+        module->EndFrame();
     inFrame_ = false;
 }
 

@@ -52,7 +52,8 @@ public:
     // any other target must unsubscribe before it goes away.
     template <class T, class R, class... P>
     void Subscribe(T* target, R (T::*method)(P...)) {
-        Add(detail::MakeKey(target, method), [target, method](Args... args) { (target->*method)(args...); },
+        Add(
+            detail::MakeKey(target, method), [target, method](Args... args) { (target->*method)(args...); },
             LifeOf(target));
     }
     template <class T, class R, class... P>
@@ -84,9 +85,9 @@ public:
     // Live subscriptions only.
     int Count() const {
         if (!subscribers_) return 0;
-        return static_cast<int>(std::count_if(subscribers_->begin(), subscribers_->end(), [](const Subscription& s) {
-            return !s.watched || s.life->alive;
-        }));
+        return static_cast<int>(
+            std::count_if(subscribers_->begin(), subscribers_->end(),
+                          [](const Subscription& s) { return !s.watched || s.life->alive; }));
     }
     bool HasSubscribers() const { return Count() > 0; }
     void Clear() { subscribers_.reset(); }

@@ -25,10 +25,11 @@ template <int N>
 glm::vec<N, float> Vector(const json& value, const ReadContext& context, const std::string& field) {
     glm::vec<N, float> v(0.0f);
     if (value.is_array() && static_cast<int>(value.size()) == N) {
-        for (int i = 0; i < N; ++i) v[i] = Number(value[static_cast<std::size_t>(i)], context, field);
+        for (int i = 0; i < N; ++i)
+            v[i] = Number(value[static_cast<std::size_t>(i)], context, field);
         return v;
     }
-    if (value.is_number() ) {
+    if (value.is_number()) {
         return glm::vec<N, float>(value.get<float>());
     }
     Fail(context, field, "expected an array of " + std::to_string(N) + " numbers, found " + value.dump());
@@ -71,7 +72,8 @@ Color ReadColor(const json& value, const ReadContext& context, const std::string
 const TypeInfo& RecordType(const TypeDesc& desc, const ReadContext* context, const std::string& field) {
     const TypeInfo* type = reflection::Find(desc.recordType());
     if (!type) {
-        std::string problem = "the record type " + std::string(desc.recordType().name()) + " is not registered";
+        std::string problem =
+            "the record type " + std::string(desc.recordType().name()) + " is not registered";
         if (context) Fail(*context, field, problem);
         throw std::logic_error(problem);
     }
@@ -84,11 +86,13 @@ void ReadValue(const TypeDesc& desc, void* field, const json& value, ReadContext
                const std::string& fieldName) {
     switch (desc.kind) {
         case FieldKind::Bool:
-            if (!value.is_boolean()) Fail(context, fieldName, "expected true or false, found " + value.dump());
+            if (!value.is_boolean())
+                Fail(context, fieldName, "expected true or false, found " + value.dump());
             *static_cast<bool*>(field) = value.get<bool>();
             return;
         case FieldKind::Int:
-            if (!value.is_number_integer()) Fail(context, fieldName, "expected a whole number, found " + value.dump());
+            if (!value.is_number_integer())
+                Fail(context, fieldName, "expected a whole number, found " + value.dump());
             desc.setInt(field, value.get<std::int64_t>());
             return;
         case FieldKind::Float:
@@ -144,8 +148,8 @@ void ReadValue(const TypeDesc& desc, void* field, const json& value, ReadContext
                 return;
             }
             if (!value.is_number_integer() && !value.is_object()) {
-                Fail(context, fieldName, "expected an object id, {\"id\": n, \"path\": ...} or null, found " +
-                                             value.dump());
+                Fail(context, fieldName,
+                     "expected an object id, {\"id\": n, \"path\": ...} or null, found " + value.dump());
             }
             context.pendingRefs.push_back({&desc, field, &value, context.objectPath, fieldName});
             return;
@@ -166,7 +170,8 @@ void ReadValue(const TypeDesc& desc, void* field, const json& value, ReadContext
             desc.resize(field, value.size());
             const TypeDesc& element = *desc.element();
             for (std::size_t i = 0; i < value.size(); ++i) {
-                ReadValue(element, desc.at(field, i), value[i], context, fieldName + "[" + std::to_string(i) + "]");
+                ReadValue(element, desc.at(field, i), value[i], context,
+                          fieldName + "[" + std::to_string(i) + "]");
             }
             return;
         }
@@ -184,7 +189,8 @@ void ReadValue(const TypeDesc& desc, void* field, const json& value, ReadContext
             for (auto it = value.begin(); it != value.end(); ++it) {
                 const FieldInfo* inner = type.FindField(it.key());
                 if (!inner) Fail(context, fieldName + "." + it.key(), "no such field in " + type.name);
-                ReadValue(*inner->desc, inner->address(field), it.value(), context, fieldName + "." + it.key());
+                ReadValue(*inner->desc, inner->address(field), it.value(), context,
+                          fieldName + "." + it.key());
             }
             return;
         }
@@ -295,7 +301,8 @@ void CopyValue(const TypeDesc& desc, const void* from, void* to, const RemapTabl
             std::size_t count = desc.size(from);
             desc.resize(to, count);
             void* source = const_cast<void*>(from);
-            for (std::size_t i = 0; i < count; ++i) CopyValue(*desc.element(), desc.at(source, i), desc.at(to, i), remap);
+            for (std::size_t i = 0; i < count; ++i)
+                CopyValue(*desc.element(), desc.at(source, i), desc.at(to, i), remap);
             return;
         }
         case FieldKind::Record:

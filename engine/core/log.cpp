@@ -45,7 +45,8 @@ spdlog::level::level_enum ToSpd(LogLevel level) {
 namespace log {
 
 void Write(LogLevel level, std::string_view message) {
-    for (LogCapture* capture : Captures()) capture->lines_.push_back({level, std::string(message)});
+    for (LogCapture* capture : Captures())
+        capture->lines_.push_back({level, std::string(message)});
     Logger().log(ToSpd(level), "{}", message);
 }
 
@@ -57,11 +58,15 @@ void AddFileSink(const std::string& path) {
     Logger().flush_on(spdlog::level::warn);
 }
 
-void SetConsoleLevel(LogLevel level) { Logger().sinks().front()->set_level(ToSpd(level)); }
+void SetConsoleLevel(LogLevel level) {
+    Logger().sinks().front()->set_level(ToSpd(level));
+}
 
 }  // namespace log
 
-LogCapture::LogCapture() { Captures().push_back(this); }
+LogCapture::LogCapture() {
+    Captures().push_back(this);
+}
 
 LogCapture::~LogCapture() {
     auto& captures = Captures();

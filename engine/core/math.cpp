@@ -39,7 +39,9 @@ Vec3 QuatToEuler(const Quat& q) {
     return {wrap(pitch), wrap(yaw), wrap(roll)};
 }
 
-Quat AngleAxis(float degrees, const Vec3& axis) { return glm::angleAxis(glm::radians(degrees), glm::normalize(axis)); }
+Quat AngleAxis(float degrees, const Vec3& axis) {
+    return glm::angleAxis(glm::radians(degrees), glm::normalize(axis));
+}
 
 Quat LookRotation(const Vec3& forward, const Vec3& up) {
     Vec3 f = glm::normalize(forward);

@@ -39,7 +39,9 @@ Object& Object::Create(std::string name, Object& parent) {
     return created;
 }
 
-bool Object::IsLive() const { return scene_ != nullptr && scene_->GetEngine() != nullptr; }
+bool Object::IsLive() const {
+    return scene_ != nullptr && scene_->GetEngine() != nullptr;
+}
 
 void Object::SetActive(bool active) {
     if (activeSelf_ == active) return;
@@ -74,7 +76,8 @@ void Object::MarkSurvivesSceneChanges() {
     Scene* from = root.scene_;
     Scene& to = from->GetEngine()->SurvivingScene();
     if (from == &to) return;
-    auto it = std::find_if(from->roots_.begin(), from->roots_.end(), [&](const auto& r) { return r.get() == &root; });
+    auto it = std::find_if(from->roots_.begin(), from->roots_.end(),
+                           [&](const auto& r) { return r.get() == &root; });
     if (it == from->roots_.end()) return;
     std::unique_ptr<Object> moved = std::move(*it);
     from->roots_.erase(it);
@@ -82,18 +85,22 @@ void Object::MarkSurvivesSceneChanges() {
     root.SetSceneRecursive(&to);
 }
 
-bool Object::SurvivesSceneChanges() const { return scene_ && scene_->SurvivesChanges(); }
+bool Object::SurvivesSceneChanges() const {
+    return scene_ && scene_->SurvivesChanges();
+}
 
 Object& Object::Root() {
     Object* at = this;
-    while (at->parent_) at = at->parent_;
+    while (at->parent_)
+        at = at->parent_;
     return *at;
 }
 
 std::vector<Object*> Object::Children() const {
     std::vector<Object*> children;
     children.reserve(children_.size());
-    for (const auto& child : children_) children.push_back(child.get());
+    for (const auto& child : children_)
+        children.push_back(child.get());
     return children;
 }
 
@@ -142,11 +149,14 @@ bool Object::IsChildOf(const Object& ancestor) const {
     return false;
 }
 
-std::string Object::Path() const { return parent_ ? parent_->Path() + "/" + name_ : name_; }
+std::string Object::Path() const {
+    return parent_ ? parent_->Path() + "/" + name_ : name_;
+}
 
 void Object::SetSceneRecursive(Scene* scene) {
     scene_ = scene;
-    for (auto& child : children_) child->SetSceneRecursive(scene);
+    for (auto& child : children_)
+        child->SetSceneRecursive(scene);
 }
 
 void Object::SetParent(Object* parent, bool keepWorldPose) {
@@ -158,7 +168,9 @@ void Object::SetParent(Object* parent, bool keepWorldPose) {
     Quat worldRotation = Rotation();
     Vec3 worldScale = LossyScale();
 
-    std::vector<std::unique_ptr<Object>>* from = parent_ ? &parent_->children_ : scene_ ? &scene_->roots_ : nullptr;
+    std::vector<std::unique_ptr<Object>>* from = parent_  ? &parent_->children_
+                                                 : scene_ ? &scene_->roots_
+                                                          : nullptr;
     std::unique_ptr<Object> self;
     if (from) {
         auto it = std::find_if(from->begin(), from->end(), [&](const auto& o) { return o.get() == this; });
@@ -210,12 +222,17 @@ void Object::SetParent(Object* parent, bool keepWorldPose) {
 void Object::MarkPoseDirty() {
     worldDirty_ = true;
     ++poseVersion_;
-    for (auto& child : children_) child->MarkPoseDirty();
+    for (auto& child : children_)
+        child->MarkPoseDirty();
 }
 
-unsigned Object::PoseVersion() const { return poseVersion_; }
+unsigned Object::PoseVersion() const {
+    return poseVersion_;
+}
 
-Vec3 Object::LocalEulerAngles() const { return QuatToEuler(localRotation_); }
+Vec3 Object::LocalEulerAngles() const {
+    return QuatToEuler(localRotation_);
+}
 
 void Object::SetLocalPosition(const Vec3& position) {
     localPosition_ = position;
@@ -227,7 +244,9 @@ void Object::SetLocalRotation(const Quat& rotation) {
     MarkPoseDirty();
 }
 
-void Object::SetLocalEulerAngles(const Vec3& degrees) { SetLocalRotation(EulerToQuat(degrees)); }
+void Object::SetLocalEulerAngles(const Vec3& degrees) {
+    SetLocalRotation(EulerToQuat(degrees));
+}
 
 void Object::SetLocalScale(const Vec3& scale) {
     localScale_ = scale;
@@ -243,15 +262,21 @@ const Mat4& Object::LocalToWorld() const {
     return localToWorld_;
 }
 
-Mat4 Object::WorldToLocal() const { return glm::inverse(LocalToWorld()); }
+Mat4 Object::WorldToLocal() const {
+    return glm::inverse(LocalToWorld());
+}
 
-Vec3 Object::Position() const { return Vec3(LocalToWorld()[3]); }
+Vec3 Object::Position() const {
+    return Vec3(LocalToWorld()[3]);
+}
 
 Quat Object::Rotation() const {
     return parent_ ? glm::normalize(parent_->Rotation() * localRotation_) : localRotation_;
 }
 
-Vec3 Object::EulerAngles() const { return QuatToEuler(Rotation()); }
+Vec3 Object::EulerAngles() const {
+    return QuatToEuler(Rotation());
+}
 
 Vec3 Object::LossyScale() const {
     const Mat4& m = LocalToWorld();
@@ -266,24 +291,40 @@ void Object::SetRotation(const Quat& rotation) {
     SetLocalRotation(parent_ ? glm::inverse(parent_->Rotation()) * rotation : rotation);
 }
 
-void Object::SetEulerAngles(const Vec3& degrees) { SetRotation(EulerToQuat(degrees)); }
+void Object::SetEulerAngles(const Vec3& degrees) {
+    SetRotation(EulerToQuat(degrees));
+}
 
 void Object::SetPositionAndRotation(const Vec3& position, const Quat& rotation) {
     SetPosition(position);
     SetRotation(rotation);
 }
 
-Vec3 Object::TransformPoint(const Vec3& local) const { return Vec3(LocalToWorld() * Vec4(local, 1.0f)); }
+Vec3 Object::TransformPoint(const Vec3& local) const {
+    return Vec3(LocalToWorld() * Vec4(local, 1.0f));
+}
 
-Vec3 Object::InverseTransformPoint(const Vec3& world) const { return Vec3(WorldToLocal() * Vec4(world, 1.0f)); }
+Vec3 Object::InverseTransformPoint(const Vec3& world) const {
+    return Vec3(WorldToLocal() * Vec4(world, 1.0f));
+}
 
-Vec3 Object::TransformDirection(const Vec3& local) const { return Rotation() * local; }
+Vec3 Object::TransformDirection(const Vec3& local) const {
+    return Rotation() * local;
+}
 
-Vec3 Object::InverseTransformDirection(const Vec3& world) const { return glm::inverse(Rotation()) * world; }
+Vec3 Object::InverseTransformDirection(const Vec3& world) const {
+    return glm::inverse(Rotation()) * world;
+}
 
-Vec3 Object::Forward() const { return Rotation() * kForward; }
-Vec3 Object::Right() const { return Rotation() * kRight; }
-Vec3 Object::Up() const { return Rotation() * kUp; }
+Vec3 Object::Forward() const {
+    return Rotation() * kForward;
+}
+Vec3 Object::Right() const {
+    return Rotation() * kRight;
+}
+Vec3 Object::Up() const {
+    return Rotation() * kUp;
+}
 
 void Object::LookAt(const Vec3& worldTarget, const Vec3& up) {
     Vec3 direction = worldTarget - Position();
@@ -294,7 +335,8 @@ void Object::LookAt(const Vec3& worldTarget, const Vec3& up) {
 // --- components
 
 Component& Object::AddComponent(const TypeInfo& type) {
-    if (!type.createComponent) throw std::invalid_argument("'" + type.name + "' cannot be added as a component");
+    if (!type.createComponent)
+        throw std::invalid_argument("'" + type.name + "' cannot be added as a component");
     std::unique_ptr<Component> component = type.createComponent();
     component->type_ = &type;
     component->moments_ = type.moments;

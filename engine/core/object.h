@@ -164,7 +164,8 @@ private:
     template <class T>
     void CollectInChildren(std::vector<T*>& found, bool includeInactive) const {
         if (!includeInactive && !activeSelf_) return;
-        for (T* own : GetComponents<T>()) found.push_back(own);
+        for (T* own : GetComponents<T>())
+            found.push_back(own);
         for (const auto& child : children_) {
             if (!child->destroyed_) child->CollectInChildren<T>(found, includeInactive);
         }

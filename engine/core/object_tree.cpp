@@ -26,9 +26,9 @@ public:
     std::unique_ptr<Object> ReadNode(const json& node, const Object* parent) {
         std::string savedPath = context_.objectPath;
         if (!node.is_object()) Fail("", "expected an object, found " + node.dump());
-        static const std::set<std::string> kKeys = {"name",       "id",       "active",    "position",
-                                                     "rotation",   "scale",    "components", "children",
-                                                     "template",   "overrides", "comment"};
+        static const std::set<std::string> kKeys = {"name",     "id",        "active",     "position",
+                                                    "rotation", "scale",     "components", "children",
+                                                    "template", "overrides", "comment"};
         for (auto it = node.begin(); it != node.end(); ++it) {
             if (!kKeys.count(it.key())) Fail(it.key(), "unknown key");
         }
@@ -72,12 +72,14 @@ public:
         if (node.contains("components")) {
             const json& components = node["components"];
             if (!components.is_array()) Fail("components", "expected an array");
-            for (std::size_t i = 0; i < components.size(); ++i) ReadComponent(*object, components[i], i);
+            for (std::size_t i = 0; i < components.size(); ++i)
+                ReadComponent(*object, components[i], i);
         }
         if (node.contains("children")) {
             const json& children = node["children"];
             if (!children.is_array()) Fail("children", "expected an array");
-            for (const json& child : children) object->children_.push_back(ReadNode(child, object.get()));
+            for (const json& child : children)
+                object->children_.push_back(ReadNode(child, object.get()));
         }
         context_.objectPath = savedPath;
         return object;
@@ -104,10 +106,12 @@ public:
             Object* target = it->second;
             if (!path.empty()) {
                 target = target->Find(path);
-                if (!target) Fail(pending.fieldName, "object " + std::to_string(id) + " has no child '" + path + "'");
+                if (!target)
+                    Fail(pending.fieldName, "object " + std::to_string(id) + " has no child '" + path + "'");
             }
             if (!pending.desc->setRefToObject(pending.field, target)) {
-                Fail(pending.fieldName, "object '" + target->name_ + "' has no component of the field's type");
+                Fail(pending.fieldName,
+                     "object '" + target->name_ + "' has no component of the field's type");
             }
         }
         context_.pendingRefs.clear();
@@ -212,7 +216,8 @@ std::vector<std::unique_ptr<Object>> ReadSceneText(const std::string& text, cons
         tree.Fail("objects", "a scene file holds {\"objects\": [ ... ]}");
     }
     std::vector<std::unique_ptr<Object>> roots;
-    for (const json& node : document["objects"]) roots.push_back(tree.ReadNode(node, nullptr));
+    for (const json& node : document["objects"])
+        roots.push_back(tree.ReadNode(node, nullptr));
     tree.ResolveReferences();
     return roots;
 }
@@ -252,7 +257,8 @@ public:
         std::vector<std::pair<const Component*, Component*>> components;
         auto copy = CopyShape(original, nullptr, remap, components);
         for (auto& [from, to] : components) {
-            CopyFields(*from->Type(), static_cast<const Component*>(from), static_cast<Component*>(to), remap);
+            CopyFields(*from->Type(), static_cast<const Component*>(from), static_cast<Component*>(to),
+                       remap);
         }
         return copy;
     }
@@ -265,8 +271,9 @@ public:
     }
 
 private:
-    static std::unique_ptr<Object> CopyShape(const Object& from, Object* parent, RemapTable& remap,
-                                             std::vector<std::pair<const Component*, Component*>>& components) {
+    static std::unique_ptr<Object> CopyShape(
+        const Object& from, Object* parent, RemapTable& remap,
+        std::vector<std::pair<const Component*, Component*>>& components) {
         auto to = std::make_unique<Object>(from.Name());
         to->parent_ = parent;
         to->activeSelf_ = from.activeSelf_;
@@ -279,7 +286,8 @@ private:
             if (component->destroyed_) continue;
             const TypeInfo* type = component->type_;
             if (!type || !type->createComponent) {
-                throw std::logic_error("cannot copy '" + from.Path() + "': a component type is not registered");
+                throw std::logic_error("cannot copy '" + from.Path() +
+                                       "': a component type is not registered");
             }
             std::unique_ptr<Component> made = type->createComponent();
             made->type_ = type;
@@ -298,11 +306,14 @@ private:
     }
 };
 
-std::unique_ptr<Object> CopyTree(const Object& original) { return ObjectCopier::Copy(original); }
+std::unique_ptr<Object> CopyTree(const Object& original) {
+    return ObjectCopier::Copy(original);
+}
 
 namespace {
 
-Object& PlaceAndLive(std::unique_ptr<Object> copy, Object* parent, const Vec3* position, const Quat* rotation) {
+Object& PlaceAndLive(std::unique_ptr<Object> copy, Object* parent, const Vec3* position,
+                     const Quat* rotation) {
     Engine& engine = Engine::Current();
     Object& placed = *copy;
     Scene& scene = parent && parent->GetScene() ? *parent->GetScene() : engine.ActiveScene();
@@ -324,8 +335,12 @@ Object& PlaceAndLive(std::unique_ptr<Object> copy, Object* parent, const Vec3* p
 
 }  // namespace
 
-Object& Instantiate(const Object& original, Object* parent) { return PlaceAndLive(CopyTree(original), parent, nullptr, nullptr); }
-Object& Instantiate(const Template& original, Object* parent) { return Instantiate(original.Root(), parent); }
+Object& Instantiate(const Object& original, Object* parent) {
+    return PlaceAndLive(CopyTree(original), parent, nullptr, nullptr);
+}
+Object& Instantiate(const Template& original, Object* parent) {
+    return Instantiate(original.Root(), parent);
+}
 Object& Instantiate(const Object& original, const Vec3& position, const Quat& rotation, Object* parent) {
     return PlaceAndLive(CopyTree(original), parent, &position, &rotation);
 }

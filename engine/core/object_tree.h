@@ -60,7 +60,8 @@ std::unique_ptr<Object> CopyTree(const Object& original);
 Object& Instantiate(const Object& original, Object* parent = nullptr);
 Object& Instantiate(const Template& original, Object* parent = nullptr);
 // ... placed at a world pose before it comes to life.
-Object& Instantiate(const Object& original, const Vec3& position, const Quat& rotation, Object* parent = nullptr);
+Object& Instantiate(const Object& original, const Vec3& position, const Quat& rotation,
+                    Object* parent = nullptr);
 Object& Instantiate(const Template& original, const Vec3& position, const Quat& rotation,
                     Object* parent = nullptr);
 

@@ -16,7 +16,8 @@ public:
     Ref() = default;
     Ref(std::nullptr_t) {}
     // From anything whose liveness can be watched (an object or a component).
-    template <class U, class = std::enable_if_t<std::is_convertible_v<U*, T*> && std::is_base_of_v<Lifetimed, U>>>
+    template <class U,
+              class = std::enable_if_t<std::is_convertible_v<U*, T*> && std::is_base_of_v<Lifetimed, U>>>
     Ref(U* target) : ptr_(target), life_(target ? target->LifeToken() : nullptr) {}
     // From an interface pointer whose liveness is that of its owner.
     Ref(T* target, const Lifetimed& owner) : ptr_(target), life_(owner.LifeToken()) {}

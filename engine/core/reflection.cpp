@@ -89,11 +89,13 @@ struct Registry {
             operations.insert(operations.end(), info->operations.begin(), info->operations.end());
             info->operations = std::move(operations);
         };
-        for (TypeInfo* info : added) inherit(info);
+        for (TypeInfo* info : added)
+            inherit(info);
 
         std::vector<std::pair<std::type_index, std::function<EnumInfo()>>> enumBuilders;
         enumBuilders.swap(pendingEnums);
-        for (auto& [type, build] : enumBuilders) enums[type] = std::make_unique<EnumInfo>(build());
+        for (auto& [type, build] : enumBuilders)
+            enums[type] = std::make_unique<EnumInfo>(build());
     }
 };
 
@@ -172,11 +174,17 @@ const EnumInfo* FindEnumByName(std::string_view name) {
 
 }  // namespace reflection
 
-const TypeInfo* TypeInfoFor(const std::type_info& type) { return reflection::Find(type); }
+const TypeInfo* TypeInfoFor(const std::type_info& type) {
+    return reflection::Find(type);
+}
 
 namespace detail {
-Lifetimed* AsLifetimed(Object* object) { return object; }
-Lifetimed* AsLifetimed(Component* component) { return component; }
+Lifetimed* AsLifetimed(Object* object) {
+    return object;
+}
+Lifetimed* AsLifetimed(Component* component) {
+    return component;
+}
 }  // namespace detail
 
 }  // namespace engine

@@ -55,8 +55,8 @@ struct TypeInfo {
     std::type_index baseType = typeid(void);
     std::function<std::unique_ptr<Component>()> createComponent;  // components only
     std::function<std::shared_ptr<void>()> createRecord;          // plain records only
-    std::function<void*(void*)> toBase;                            // plain records: this -> base part
-    std::vector<FieldInfo> fields;                                 // base fields first
+    std::function<void*(void*)> toBase;                           // plain records: this -> base part
+    std::vector<FieldInfo> fields;                                // base fields first
     std::vector<OperationInfo> operations;
 
     const FieldInfo* FindField(std::string_view fieldName) const;
@@ -92,19 +92,17 @@ public:
 
     template <class M>
     TypeBuilder& Field(std::string name, M T::*member) {
-        info_.fields.push_back(FieldInfo{std::move(name), &DescOf<M>(), [member](void* owner) -> void* {
-                                             return &(Cast(owner)->*member);
-                                         }});
+        info_.fields.push_back(FieldInfo{std::move(name), &DescOf<M>(),
+                                         [member](void* owner) -> void* { return &(Cast(owner)->*member); }});
         return *this;
     }
 
     // A bindable operation without an argument, or with one of the argument kinds.
     template <class R>
     TypeBuilder& Operation(std::string name, R (T::*method)()) {
-        info_.operations.push_back(
-            {std::move(name), [method](Component& self, const OperationArgument&) {
-                 (static_cast<T&>(self).*method)();
-             }});
+        info_.operations.push_back({std::move(name), [method](Component& self, const OperationArgument&) {
+                                        (static_cast<T&>(self).*method)();
+                                    }});
         return *this;
     }
     template <class R, class A>
@@ -221,14 +219,16 @@ public:                             \
 #define VELKAR_CONCAT(a, b) VELKAR_CONCAT_INNER(a, b)
 
 // In the type's .cpp: registers it and opens the body of its Reflect function.
-#define VELKAR_REFLECT(Type)                                                                                 \
-    static const bool VELKAR_CONCAT(velkar_registered_, __LINE__) = ::engine::reflection::Register<Type>(#Type); \
+#define VELKAR_REFLECT(Type)                                        \
+    static const bool VELKAR_CONCAT(velkar_registered_, __LINE__) = \
+        ::engine::reflection::Register<Type>(#Type);                \
     void Type::Reflect([[maybe_unused]] ::engine::TypeBuilder<Type>& type)
 
 // In a .cpp: registers an enumeration with its members, e.g.
 //   VELKAR_ENUM(AppCore::SceneName, {{"InitScene", AppCore::SceneName::InitScene}, ...});
-#define VELKAR_ENUM(Enum, ...) \
-    static const bool VELKAR_CONCAT(velkar_enum_, __LINE__) = ::engine::reflection::RegisterEnum<Enum>(#Enum, __VA_ARGS__)
+#define VELKAR_ENUM(Enum, ...)                                \
+    static const bool VELKAR_CONCAT(velkar_enum_, __LINE__) = \
+        ::engine::reflection::RegisterEnum<Enum>(#Enum, __VA_ARGS__)
 
 #include "engine/core/object.h"
 

@@ -16,7 +16,9 @@ std::string Resources::PathOf(const std::string& name) {
     return Engine::Current().ContentPath("resources/" + name + ".json");
 }
 
-bool Resources::Exists(const std::string& name) { return std::filesystem::is_regular_file(PathOf(name)); }
+bool Resources::Exists(const std::string& name) {
+    return std::filesystem::is_regular_file(PathOf(name));
+}
 
 std::optional<std::string> Resources::LoadText(const std::string& name) {
     std::ifstream in(PathOf(name), std::ios::binary);
@@ -40,7 +42,8 @@ bool Resources::LoadRecord(const std::string& name, const TypeInfo& type, void* 
     context.file = path;
     ReadFields(type, record, document, context);
     if (!context.pendingRefs.empty()) {
-        throw ContentError(path, "", context.pendingRefs.front().fieldName, "a resource cannot reference objects");
+        throw ContentError(path, "", context.pendingRefs.front().fieldName,
+                           "a resource cannot reference objects");
     }
     return true;
 }

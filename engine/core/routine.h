@@ -31,7 +31,9 @@ public:
         std::uint64_t id = 0;
         RoutineScheduler* scheduler = nullptr;
 
-        Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
+        Routine get_return_object() {
+            return Routine(std::coroutine_handle<promise_type>::from_promise(*this));
+        }
         std::suspend_always initial_suspend() noexcept { return {}; }
         std::suspend_always final_suspend() noexcept { return {}; }
         void return_void() {}
@@ -102,7 +104,9 @@ struct Until {
     std::function<bool()> condition;
     // Resumes at once when the condition already holds.
     bool await_ready() const { return condition(); }
-    void await_suspend(Routine::Handle handle) { detail::Suspend(handle.promise(), Wait{WaitKind::Until, 0, condition}); }
+    void await_suspend(Routine::Handle handle) {
+        detail::Suspend(handle.promise(), Wait{WaitKind::Until, 0, condition});
+    }
     void await_resume() const noexcept {}
 };
 

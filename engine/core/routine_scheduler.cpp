@@ -7,7 +7,9 @@
 namespace engine {
 
 namespace detail {
-void Suspend(Routine::promise_type& promise, Wait wait) { promise.scheduler->Suspend(promise, std::move(wait)); }
+void Suspend(Routine::promise_type& promise, Wait wait) {
+    promise.scheduler->Suspend(promise, std::move(wait));
+}
 }  // namespace detail
 
 bool RoutineHandle::IsRunning() const {
@@ -41,8 +43,9 @@ RoutineScheduler::Entry* RoutineScheduler::Find(std::uint64_t id) {
 
 const RoutineScheduler::Entry* RoutineScheduler::Find(std::uint64_t id) const {
     // Entries stay in start order and compaction keeps it, so ids ascend.
-    auto it = std::lower_bound(entries_.begin(), entries_.end(), id,
-                               [](const std::unique_ptr<Entry>& e, std::uint64_t wanted) { return e->id < wanted; });
+    auto it = std::lower_bound(
+        entries_.begin(), entries_.end(), id,
+        [](const std::unique_ptr<Entry>& e, std::uint64_t wanted) { return e->id < wanted; });
     return it != entries_.end() && (*it)->id == id ? it->get() : nullptr;
 }
 
@@ -133,14 +136,15 @@ void RoutineScheduler::ResumeEndOfFrameWaiters(std::int64_t frame) {
     }
     for (std::uint64_t id : due) {
         Entry* entry = Find(id);
-        if (entry && !entry->finished && !entry->running && entry->wait.kind == WaitKind::EndOfFrame) Resume(*entry);
+        if (entry && !entry->finished && !entry->running && entry->wait.kind == WaitKind::EndOfFrame)
+            Resume(*entry);
     }
     Compact();
 }
 
 int RoutineScheduler::RunningCount() const {
-    return static_cast<int>(std::count_if(entries_.begin(), entries_.end(),
-                                          [](const auto& e) { return e && !e->finished; }));
+    return static_cast<int>(
+        std::count_if(entries_.begin(), entries_.end(), [](const auto& e) { return e && !e->finished; }));
 }
 
 void RoutineScheduler::Compact() {

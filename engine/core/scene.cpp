@@ -7,12 +7,15 @@ namespace engine {
 Scene::Scene(Engine* engine, std::string name, bool survivesChanges)
     : engine_(engine), name_(std::move(name)), survivesChanges_(survivesChanges) {}
 
-Scene::~Scene() { roots_.clear(); }
+Scene::~Scene() {
+    roots_.clear();
+}
 
 std::vector<Object*> Scene::Roots() const {
     std::vector<Object*> roots;
     roots.reserve(roots_.size());
-    for (const auto& root : roots_) roots.push_back(root.get());
+    for (const auto& root : roots_)
+        roots.push_back(root.get());
     return roots;
 }
 

@@ -40,21 +40,41 @@ int Clock::TakePhysicsSteps() {
 }
 
 namespace {
-Clock& Current() { return Engine::Current().GetClock(); }
+Clock& Current() {
+    return Engine::Current().GetClock();
+}
 }  // namespace
 
-float Time::GameTime() { return static_cast<float>(Current().GameTime()); }
-float Time::RealTime() { return static_cast<float>(Current().RealTime()); }
+float Time::GameTime() {
+    return static_cast<float>(Current().GameTime());
+}
+float Time::RealTime() {
+    return static_cast<float>(Current().RealTime());
+}
 float Time::FrameTime() {
     Clock& clock = Current();
     return clock.InPhysicsStep() ? clock.FixedStep() : clock.FrameTime();
 }
-float Time::RealFrameTime() { return Current().RealFrameTime(); }
-float Time::TimeScale() { return Current().TimeScale(); }
-void Time::SetTimeScale(float scale) { Current().SetTimeScale(scale); }
-std::int64_t Time::FrameCount() { return Current().FrameCount(); }
-int Time::TargetFrameRate() { return Current().TargetFrameRate(); }
-void Time::SetTargetFrameRate(int fps) { Current().SetTargetFrameRate(fps); }
-float Time::FixedStep() { return Current().FixedStep(); }
+float Time::RealFrameTime() {
+    return Current().RealFrameTime();
+}
+float Time::TimeScale() {
+    return Current().TimeScale();
+}
+void Time::SetTimeScale(float scale) {
+    Current().SetTimeScale(scale);
+}
+std::int64_t Time::FrameCount() {
+    return Current().FrameCount();
+}
+int Time::TargetFrameRate() {
+    return Current().TargetFrameRate();
+}
+void Time::SetTargetFrameRate(int fps) {
+    Current().SetTargetFrameRate(fps);
+}
+float Time::FixedStep() {
+    return Current().FixedStep();
+}
 
 }  // namespace engine
