@@ -13,7 +13,27 @@
 namespace engine {
 namespace {
 Engine* g_current = nullptr;
+
+std::vector<std::pair<int, ModuleFactory>>& ModuleFactories() {
+    static std::vector<std::pair<int, ModuleFactory>> factories;
+    return factories;
+}
+
+std::vector<ModuleFactory> RegisteredModules() {
+    auto sorted = ModuleFactories();
+    std::stable_sort(sorted.begin(), sorted.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<ModuleFactory> factories;
+    for (auto& [order, factory] : sorted)
+        factories.push_back(factory);
+    return factories;
+}
 }  // namespace
+
+bool RegisterModule(int order, ModuleFactory factory) {
+    ModuleFactories().emplace_back(order, std::move(factory));
+    return true;
+}
 
 Engine::Engine(EngineOptions options) : options_(std::move(options)), clock_(options_.fixedStep) {
     if (g_current) throw std::logic_error("only one engine runs at a time");
@@ -21,6 +41,11 @@ Engine::Engine(EngineOptions options) : options_(std::move(options)), clock_(opt
     if (options_.seedRandom) Random::Seed(options_.seed);
     surviving_ = std::make_unique<Scene>(this, "SurvivingScene", true);
     g_current = this;
+    if (options_.installModules) {
+        for (const ModuleFactory& factory : RegisteredModules()) {
+            if (auto module = factory(*this)) modules_.push_back(std::move(module));
+        }
+    }
 }
 
 Engine::~Engine() {

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <typeindex>
@@ -51,6 +52,16 @@ struct EngineOptions {
     std::string contentDir;
     // Folder for the device store, logs and the desktop back ends' records.
     std::string dataDir;
+    // Facility settings by name ("audio" = "virtual", "input" = FILE, "screen" = "1080x2340"):
+    // each module reads its own.
+    std::map<std::string, std::string> settings;
+    // Make the registered modules (off for tests of the bare core).
+    bool installModules = true;
+
+    std::string Setting(const std::string& name, const std::string& fallback = {}) const {
+        auto it = settings.find(name);
+        return it == settings.end() ? fallback : it->second;
+    }
 };
 
 class Engine {

@@ -3,7 +3,12 @@
 // modules were added.
 #pragma once
 
+#include <functional>
+#include <memory>
+
 namespace engine {
+
+class Engine;
 
 class EngineModule {
 public:
@@ -21,5 +26,12 @@ public:
     // After the frame's destruction and any scene change.
     virtual void EndFrame() {}
 };
+
+// Every engine facility registers its module once (in its .cpp); each new Engine makes one of
+// each, in ascending `order`, so tests and the game run with the same facilities.
+// Orders in use: input 100, physics 200, tweens 300, animation 400, particles 450,
+// audio 500, UI 600, rendering 900.
+using ModuleFactory = std::function<std::unique_ptr<EngineModule>(Engine&)>;
+bool RegisterModule(int order, ModuleFactory factory);
 
 }  // namespace engine
