@@ -34,8 +34,10 @@ public:
         }
 
         std::unique_ptr<Object> object;
-        std::string name = node.value("name", std::string{});
         if (node.contains("name") && !node["name"].is_string()) Fail("name", "expected a text");
+        std::string name = node.value("name", std::string{});
+        const std::string shownName = name.empty() ? std::string("Object") : name;
+        context_.objectPath = parent ? savedPath + "/" + shownName : shownName;
         if (node.contains("template")) {
             const json& templatePath = node["template"];
             if (!templatePath.is_string()) Fail("template", "expected a template path");
@@ -50,7 +52,7 @@ public:
         } else {
             object = std::make_unique<Object>(name.empty() ? std::string("Object") : name);
         }
-        context_.objectPath = parent ? context_.objectPath + "/" + object->name_ : object->name_;
+        context_.objectPath = parent ? savedPath + "/" + object->name_ : object->name_;
         object->parent_ = const_cast<Object*>(parent);
 
         if (node.contains("id")) {

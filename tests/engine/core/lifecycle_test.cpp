@@ -1,0 +1,171 @@
+// The order of component moments when scenes load, templates are copied, objects are
+// switched on and off, and destroyed.
+#include <gtest/gtest.h>
+
+#include "engine/core/engine.h"
+#include "engine/core/object_tree.h"
+#include "moment_recorder.h"
+#include "support/temp_content.h"
+
+using velkar_test::Journal;
+using velkar_test::MomentRecorder;
+
+namespace {
+
+using Lines = std::vector<std::string>;
+
+class Lifecycle : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Journal().clear();
+        MomentRecorder::recordFrames = true;
+    }
+    void Start() {
+        engine = std::make_unique<engine::Engine>(engine::EngineOptions{
+            .fixedStep = 1.0 / 60, .contentDir = content.Dir(), .installModules = false});
+    }
+    static Lines Take() {
+        Lines taken;
+        taken.swap(Journal());
+        return taken;
+    }
+    static MomentRecorder& Recorder(engine::Object& object, const std::string& label) {
+        return object.AddComponent<MomentRecorder>(label);
+    }
+
+    velkar_test::TempContent content;
+    std::unique_ptr<engine::Engine> engine;
+};
+
+TEST_F(Lifecycle, SceneLoadCreatesInTreeOrderAndStartsBeforeTheFirstFrame) {
+    content.Write("scenes/S.json", R"({"objects": [
+        {"name": "A", "components": [{"type": "MomentRecorder", "label": "a"}],
+         "children": [{"name": "B", "components": [{"type": "MomentRecorder", "label": "b"}]},
+                      {"name": "Off", "active": false,
+                       "components": [{"type": "MomentRecorder", "label": "off"}]}]},
+        {"name": "C", "components": [{"type": "MomentRecorder", "label": "c1"},
+                                     {"type": "MomentRecorder", "label": "c2", "enabled": false}]}
+    ]})");
+    Start();
+    engine->LoadScene("S");
+    // A disabled component is created but not activated; an inactive object's is not created.
+    EXPECT_EQ(Take(), (Lines{"a:create", "a:activated", "b:create", "b:activated", "c1:create",
+                             "c1:activated", "c2:create"}));
+    engine->RunFrame();
+    // New components are not stepped by physics before they have started.
+    EXPECT_EQ(Take(), (Lines{"a:start", "b:start", "c1:start", "a:frame", "b:frame", "c1:frame", "a:after",
+                             "b:after", "c1:after"}));
+    engine->RunFrame();
+    EXPECT_EQ(Take(), (Lines{"a:physics", "b:physics", "c1:physics", "a:frame", "b:frame", "c1:frame",
+                             "a:after", "b:after", "c1:after"}));
+}
+
+TEST_F(Lifecycle, ActivationFollowsTheHierarchyAndCreatesOnFirstActivation) {
+    Start();
+    MomentRecorder::recordFrames = false;
+    engine::Object& parent = engine::Object::Create("Parent");
+    Recorder(parent, "p");
+    engine::Object& child = engine::Object::Create("Child", parent);
+    child.SetActive(false);
+    Recorder(child, "c");  // on an inactive object: waits for its first activation
+    engine::Object& grandchild = engine::Object::Create("Grandchild", child);
+    Recorder(grandchild, "g");
+    EXPECT_EQ(Take(), (Lines{"p:create", "p:activated"}));
+    EXPECT_FALSE(grandchild.ActiveInHierarchy());
+
+    parent.SetActive(false);
+    EXPECT_EQ(Take(), (Lines{"p:deactivated"}));
+    child.SetActive(true);  // still under an inactive parent
+    EXPECT_EQ(Take(), Lines{});
+    EXPECT_FALSE(child.ActiveInHierarchy());
+
+    parent.SetActive(true);
+    EXPECT_EQ(Take(), (Lines{"p:activated", "c:create", "c:activated", "g:create", "g:activated"}));
+    EXPECT_TRUE(grandchild.ActiveInHierarchy());
+
+    engine->RunFrame();
+    EXPECT_EQ(Take(), (Lines{"p:start", "c:start", "g:start"}));
+    child.SetActive(false);
+    child.SetActive(true);
+    engine->RunFrame();  // started once only
+    EXPECT_EQ(Take(), (Lines{"c:deactivated", "g:deactivated", "c:activated", "g:activated"}));
+}
+
+TEST_F(Lifecycle, DestructionReadsAtOnceAndCallsBackAtTheEndOfTheFrame) {
+    Start();
+    MomentRecorder::recordFrames = false;
+    engine::Object& root = engine::Object::Create("Root");
+    Recorder(root, "r");
+    engine::Object& child = engine::Object::Create("Child", root);
+    Recorder(child, "c");
+    engine::Object& other = engine::Object::Create("Other");
+    auto& doomed = Recorder(other, "o");
+    engine->RunFrame();
+    Take();
+
+    engine::Ref<engine::Object> rootRef(&root);
+    engine::Ref<engine::Object> childRef(&child);
+    engine::Ref<MomentRecorder> doomedRef(&doomed);
+    engine::Destroy(root);
+    engine::Destroy(doomed);
+    EXPECT_FALSE(rootRef);
+    EXPECT_FALSE(childRef);
+    EXPECT_FALSE(doomedRef);
+    EXPECT_EQ(other.GetComponent<MomentRecorder>(), nullptr);
+    EXPECT_EQ(Take(), Lines{});
+
+    MomentRecorder::recordFrames = true;
+    engine->RunFrame();  // no more frames for the destroyed; callbacks at the end
+    EXPECT_EQ(Take(), (Lines{"o:deactivated", "o:destroyed", "r:deactivated", "r:destroyed", "c:deactivated",
+                             "c:destroyed"}));
+    EXPECT_EQ(engine->ActiveScene().RootCount(), 1);
+    EXPECT_EQ(other.ComponentCount(), 0);
+}
+
+TEST_F(Lifecycle, ComponentsAddedDuringAFrameStartInTheNextOne) {
+    Start();
+    struct Spawner : engine::Component {
+        bool spawned = false;
+        void OnFrame() override {
+            if (spawned) return;
+            spawned = true;
+            GetObject().AddComponent<MomentRecorder>("late");  // created at once
+        }
+    };
+    engine::Object& object = engine::Object::Create("Spawner");
+    object.AddComponent<Spawner>();
+    engine->RunFrame();
+    EXPECT_EQ(Take(), (Lines{"late:create", "late:activated"}));
+    engine->RunFrame();
+    EXPECT_EQ(Take(), (Lines{"late:start", "late:frame", "late:after"}));
+}
+
+TEST_F(Lifecycle, TemplateCopiesRemapReferencesInsideTheTreeAndKeepOutsideOnes) {
+    content.Write("templates/Pair.json", R"({"name": "Pair", "id": 1,
+        "components": [{"type": "MomentRecorder", "label": "root", "buddy": 2, "partner": 2,
+                        "friends": [1, {"id": 1, "path": "Second"}]}],
+        "children": [{"name": "Second", "id": 2, "components": [{"type": "MomentRecorder", "label": "second"}]}]})");
+    Start();
+    MomentRecorder::recordFrames = false;
+    auto stored = engine->Load<engine::Template>("templates/Pair");
+    engine::Object& outside = engine::Object::Create("Outside");
+
+    engine::Object& first = engine::Instantiate(*stored);
+    EXPECT_EQ(Take(), (Lines{"root:create", "root:activated", "second:create", "second:activated"}));
+    auto* recorder = first.GetComponent<MomentRecorder>();
+    recorder->buddy = engine::Ref<engine::Object>(&outside);  // points outside the tree
+
+    engine::Object& copy = engine::Instantiate(first);
+    auto* copied = copy.GetComponent<MomentRecorder>();
+    engine::Object* second = copy.Find("Second");
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(copied->buddy.Get(), &outside);
+    EXPECT_EQ(copied->partner.Get(), second->GetComponent<MomentRecorder>());
+    ASSERT_EQ(copied->friends.size(), 2u);
+    EXPECT_EQ(copied->friends[0].Get(), &copy);
+    EXPECT_EQ(copied->friends[1].Get(), second);
+    // The first instance's own references point into the first instance.
+    EXPECT_EQ(recorder->partner.Get(), first.Find("Second")->GetComponent<MomentRecorder>());
+}
+
+}  // namespace

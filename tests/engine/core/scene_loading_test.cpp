@@ -1,0 +1,110 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/content_error.h"
+#include "engine/core/engine.h"
+#include "engine/core/object_tree.h"
+#include "moment_recorder.h"
+#include "support/temp_content.h"
+
+using velkar_test::MomentRecorder;
+
+namespace {
+
+class SceneLoading : public ::testing::Test {
+protected:
+    void SetUp() override {
+        content.Write("scenes/One.json", R"({"objects": [{"name": "First", "position": [1, 2, 3]}]})");
+        content.Write("scenes/Two.json",
+                      R"({"objects": [{"name": "Second", "components": [{"type": "MomentRecorder"}]}]})");
+        velkar_test::Journal().clear();
+        velkar_test::MomentRecorder::recordFrames = false;
+    }
+    velkar_test::TempContent content;
+    engine::Engine engine{{.fixedStep = 1.0 / 60, .contentDir = content.Dir(), .installModules = false}};
+};
+
+TEST_F(SceneLoading, ALoadInsideAFrameReplacesTheScenesAtItsEndAndKeepsSurvivors) {
+    engine.LoadScene("One");
+    engine::Object& survivor = engine::Object::Create("Survivor");
+    survivor.MarkSurvivesSceneChanges();
+    engine::Ref<engine::Object> first(engine.ActiveScene().Find("First"));
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->Position(), engine::Vec3(1, 2, 3));
+
+    struct Loader : engine::Component {
+        bool done = false;
+        void OnFrame() override {
+            if (done) return;
+            done = true;
+            engine::Engine::Current().LoadScene("Two");
+            // Still the old scene for the rest of this frame.
+            EXPECT_NE(engine::Engine::Current().ActiveScene().Find("First"), nullptr);
+        }
+    };
+    survivor.AddComponent<Loader>();
+    engine.RunFrame();
+    EXPECT_FALSE(first);
+    EXPECT_EQ(engine.ActiveScene().Name(), "Two");
+    EXPECT_NE(engine.ActiveScene().Find("Second"), nullptr);
+    EXPECT_TRUE(survivor.IsAlive());
+    EXPECT_EQ(engine.SurvivingScene().RootCount(), 1);
+}
+
+TEST_F(SceneLoading, AnAsynchronousLoadReportsProgressOverFrames) {
+    engine.LoadScene("One");
+    auto operation = engine.LoadSceneAsync("Two");
+    std::vector<float> progress{operation->Progress()};
+    while (!operation->IsDone() && progress.size() < 10) {
+        engine.RunFrame();
+        progress.push_back(operation->Progress());
+    }
+    EXPECT_EQ(progress, (std::vector<float>{0.0f, 0.9f, 1.0f}));
+    EXPECT_EQ(engine.ActiveScene().Find("First"), nullptr);
+    EXPECT_NE(engine.ActiveScene().Find("Second"), nullptr);
+}
+
+struct BadFile {
+    const char* text;
+    const char* objectPath;
+    const char* field;
+    const char* problem;
+};
+
+TEST(SceneFiles, AMalformedFileIsRejectedNamingFileObjectAndField) {
+    velkar_test::TempContent content;
+    engine::Engine engine{{.fixedStep = 1.0 / 60, .contentDir = content.Dir(), .installModules = false}};
+    const BadFile cases[] = {
+        {R"({"objects": [{"name": "A", "children": [{"name": "B", "components": [{"type": "NoSuchThing"}]}]}]})",
+         "A/B", "components[0].type", "unknown component type 'NoSuchThing'"},
+        {R"({"objects": [{"name": "A", "components": [{"type": "MomentRecorder", "label": 5}]}]})", "A",
+         "label", "expected a text"},
+        {R"({"objects": [{"name": "A", "components": [{"type": "MomentRecorder", "buddy": 42}]}]})", "A",
+         "buddy", "no object has id 42"},
+        {R"({"objects": [{"name": "A", "components": [{"type": "MomentRecorder", "nope": 1}]}]})", "A",
+         "nope", "no such field"},
+        {R"({"objects": [{"name": "A", "position": [1, 2]}]})", "A", "position", "expected an array of 3"},
+        {R"({"objects": [{"name": "A", "template": "templates/Missing"}]})", "A", "template", "cannot open"},
+        {R"({"objects": [ {"name": "A" ]})", "", "", "not valid JSON"},
+    };
+    for (const BadFile& bad : cases) {
+        SCOPED_TRACE(bad.text);
+        content.Write("scenes/Bad.json", bad.text);
+        try {
+            engine.LoadScene("Bad");
+            ADD_FAILURE() << "accepted";
+        } catch (const engine::ContentError& error) {
+            EXPECT_NE(error.File().find("scenes/Bad.json"), std::string::npos);
+            EXPECT_EQ(error.ObjectPath(), bad.objectPath);
+            EXPECT_EQ(error.Field(), bad.field);
+            EXPECT_NE(std::string(error.what()).find(bad.problem), std::string::npos) << error.what();
+        }
+    }
+    try {
+        engine.LoadScene("Absent");
+        ADD_FAILURE() << "a missing scene was accepted";
+    } catch (const engine::ContentError& error) {
+        EXPECT_NE(error.File().find("scenes/Absent.json"), std::string::npos);
+    }
+}
+
+}  // namespace
