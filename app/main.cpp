@@ -6,6 +6,7 @@
 #include "engine/core/content_error.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "engine/storage/storage_module.h"
 
 namespace {
 
@@ -28,6 +29,11 @@ int Run(const Velkar::LaunchOptions& options) {
         engineOptions.seedRandom = true;
     }
     engine::Engine engine(engineOptions);
+    // Without its store the game would lose progress silently: stop with the reason instead.
+    if (auto* storage = engine.Module<engine::StorageModule>(); storage && !storage->IsOpen()) {
+        std::cerr << "velkar: " << storage->OpenError() << "\n";
+        return 1;
+    }
     try {
         engine.LoadScene("InitScene");
         for (std::int64_t frame = 0; !options.frames || frame < *options.frames; ++frame)
