@@ -32,7 +32,8 @@ Vec3 SafeNormalize(const Vec3& v, const Vec3& fallback) {
 
 Spline::Spline(std::vector<Vec3> points, bool closed) : given_(std::move(points)), closed_(closed) {
     for (const Vec3& point : given_) {
-        if (points_.empty() || glm::distance(points_.back(), point) >= kMergeDistance) points_.push_back(point);
+        if (points_.empty() || glm::distance(points_.back(), point) >= kMergeDistance)
+            points_.push_back(point);
     }
     if (closed_ && points_.size() > 1 && glm::distance(points_.back(), points_.front()) < kMergeDistance) {
         points_.pop_back();
@@ -45,7 +46,8 @@ Spline::Spline(std::vector<Vec3> points, bool closed) : given_(std::move(points)
     auto at = [&](int i) -> Vec3 {
         if (closed_) return points_[static_cast<std::size_t>(((i % n) + n) % n)];
         if (i < 0) return 2.0f * points_[0] - points_[1];
-        if (i >= n) return 2.0f * points_[static_cast<std::size_t>(n - 1)] - points_[static_cast<std::size_t>(n - 2)];
+        if (i >= n)
+            return 2.0f * points_[static_cast<std::size_t>(n - 1)] - points_[static_cast<std::size_t>(n - 2)];
         return points_[static_cast<std::size_t>(i)];
     };
 
@@ -90,7 +92,18 @@ Spline::Spline(std::vector<Vec3> points, bool closed) : given_(std::move(points)
     }
     length_ = distance;
 
-    startDirection_ = SafeNormalize(segments_.front().Derivative(0.0f), SafeNormalize(at(1) - at(0), kForward));
+    int buckets = static_cast<int>(length_ / kSampleSpacing) + 1;
+    sampleIndex_.resize(static_cast<std::size_t>(buckets));
+    std::size_t next = 0;
+    for (int b = 0; b < buckets; ++b) {
+        float start = static_cast<float>(b) * kSampleSpacing;
+        while (next + 1 < samples_.size() && samples_[next + 1].distance <= start)
+            ++next;
+        sampleIndex_[static_cast<std::size_t>(b)] = static_cast<int>(next);
+    }
+
+    startDirection_ =
+        SafeNormalize(segments_.front().Derivative(0.0f), SafeNormalize(at(1) - at(0), kForward));
     endDirection_ = SafeNormalize(segments_.back().Derivative(1.0f),
                                   SafeNormalize(at(segmentCount) - at(segmentCount - 1), kForward));
 }
@@ -106,12 +119,16 @@ float Spline::SegmentLength(const Segment& segment, float from, float to) const 
 
 float Spline::GlobalAtDistance(float distance) const {
     if (samples_.empty()) return 0.0f;
-    auto after = std::upper_bound(samples_.begin(), samples_.end(), distance,
-                                  [](float d, const Sample& sample) { return d < sample.distance; });
-    if (after == samples_.begin()) return samples_.front().u;
-    if (after == samples_.end()) return samples_.back().u;
-    const Sample& lo = *(after - 1);
-    const Sample& hi = *after;
+    if (!(distance > 0.0f)) return samples_.front().u;
+    if (distance >= length_) return samples_.back().u;
+    // The pair of samples around the distance: lo.distance <= distance < hi.distance.
+    std::size_t bucket =
+        std::min(static_cast<std::size_t>(distance / kSampleSpacing), sampleIndex_.size() - 1);
+    std::size_t index = static_cast<std::size_t>(sampleIndex_[bucket]);
+    while (index + 2 < samples_.size() && samples_[index + 1].distance <= distance)
+        ++index;
+    const Sample& lo = samples_[index];
+    const Sample& hi = samples_[index + 1];
     float span = hi.distance - lo.distance;
     float du = hi.u - lo.u;
     if (!(span > 0.0f) || !(du > 0.0f)) return lo.u;

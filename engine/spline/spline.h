@@ -82,6 +82,9 @@ private:
     bool closed_ = false;
     std::vector<Segment> segments_;
     std::vector<Sample> samples_;
+    // For each stretch of kSampleSpacing along the curve, the last sample at or before its
+    // start: a distance lookup is one index and a step or two forward, not a search.
+    std::vector<int> sampleIndex_;
     float length_ = 0.0f;
     Vec3 startDirection_{kForward};
     Vec3 endDirection_{kForward};

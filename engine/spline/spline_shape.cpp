@@ -28,11 +28,17 @@ const Spline& SplineShape::Curve() const {
     return curve_;
 }
 
-void SplineShape::OnCreate() { built_ = false; }
+void SplineShape::OnCreate() {
+    built_ = false;
+}
 
-const Mat4& SplineShape::LocalToWorld() const { return GetObject().LocalToWorld(); }
+const Mat4& SplineShape::LocalToWorld() const {
+    return GetObject().LocalToWorld();
+}
 
-Vec3 SplineShape::WorldPointAt(float t) const { return GetObject().TransformPoint(PointAt(t)); }
+Vec3 SplineShape::WorldPointAt(float t) const {
+    return GetObject().TransformPoint(PointAt(t));
+}
 
 Vec3 SplineShape::WorldDirectionAt(float t) const {
     // Through the whole matrix: a scaled shape bends its directions too.

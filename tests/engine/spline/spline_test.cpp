@@ -11,13 +11,13 @@ namespace {
 
 void ExpectNear(const Vec3& actual, const Vec3& expected, float tolerance) {
     EXPECT_LE(glm::distance(actual, expected), tolerance)
-        << "got (" << actual.x << ", " << actual.y << ", " << actual.z << "), expected (" << expected.x << ", "
-        << expected.y << ", " << expected.z << ")";
+        << "got (" << actual.x << ", " << actual.y << ", " << actual.z << "), expected (" << expected.x
+        << ", " << expected.y << ", " << expected.z << ")";
 }
 
 // A winding road of about 200 units with bends of different tightness and a hill.
 std::vector<Vec3> WindingRoad() {
-    return {{0, 0, 0},   {0, 0, 30},    {12, 0, 55},  {-8, 2, 80},  {-10, 4, 95},
+    return {{0, 0, 0},    {0, 0, 30},   {12, 0, 55},  {-8, 2, 80}, {-10, 4, 95},
             {15, 3, 120}, {25, 0, 140}, {20, 0, 165}, {0, 0, 175}, {-5, 0, 190}};
 }
 
@@ -129,8 +129,8 @@ TEST(Spline, ClosedCurveWraps) {
     }
     // The seam is smooth: the direction just before it matches the one just after.
     ExpectNear(loop.Direction(0.9999f), loop.Direction(0.0f), 1e-2f);
-    EXPECT_NEAR(loop.ParameterAtDistance(loop.Length() * 1.25f), loop.ParameterAtDistance(loop.Length() * 0.25f),
-                1e-4f);
+    EXPECT_NEAR(loop.ParameterAtDistance(loop.Length() * 1.25f),
+                loop.ParameterAtDistance(loop.Length() * 0.25f), 1e-4f);
 
     // Repeating the first point at the end changes nothing.
     std::vector<Vec3> repeated = ring;
