@@ -1,0 +1,7 @@
+#include "gameplay/track/obstacle.h"
+
+namespace Velkar {
+
+VELKAR_REFLECT(Velkar::Obstacle) {}
+
+}  // namespace Velkar
