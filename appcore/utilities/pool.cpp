@@ -24,19 +24,23 @@ using ItemList = std::vector<engine::Ref<engine::Object>>;
 // Removes the entry of `object` from the list; false if it was not there.
 bool Take(ItemList& list, const engine::Object* object) {
     if (!object) return false;
-    auto found = std::find_if(list.begin(), list.end(),
-                              [object](const engine::Ref<engine::Object>& item) { return item.Get() == object; });
+    auto found = std::find_if(list.begin(), list.end(), [object](const engine::Ref<engine::Object>& item) {
+        return item.Get() == object;
+    });
     if (found == list.end()) return false;
     list.erase(found);
     return true;
 }
 
 void DropDead(ItemList& list) {
-    list.erase(std::remove_if(list.begin(), list.end(), [](const engine::Ref<engine::Object>& item) { return !item; }),
+    list.erase(std::remove_if(list.begin(), list.end(),
+                              [](const engine::Ref<engine::Object>& item) { return !item; }),
                list.end());
 }
 
-IPoolable* PoolableOf(engine::Object& item) { return item.GetComponent<IPoolable>(); }
+IPoolable* PoolableOf(engine::Object& item) {
+    return item.GetComponent<IPoolable>();
+}
 
 }  // namespace
 
@@ -65,7 +69,9 @@ const engine::Object* Pool::Prefab() const {
     return nullptr;
 }
 
-void Pool::OnCreate() { InitializeItems(); }
+void Pool::OnCreate() {
+    InitializeItems();
+}
 
 void Pool::InitializeItems() {
     DropDestroyed();

@@ -43,7 +43,8 @@ bool PoolsManager::IsRegistered(const std::string& type) const {
     return std::any_of(_pools.begin(), _pools.end(), [&](const auto& entry) { return entry.first == type; });
 }
 
-void PoolsManager::Register(engine::Object* sceneObject, const std::shared_ptr<engine::Template>& asTemplate) {
+void PoolsManager::Register(engine::Object* sceneObject,
+                            const std::shared_ptr<engine::Template>& asTemplate) {
     const engine::Object& prefab = sceneObject ? *sceneObject : asTemplate->Root();
     const std::string& name = prefab.Name();
     // The duplicate check compares the template's name with the registered type strings.
@@ -81,13 +82,15 @@ AppCore::Pool* PoolsManager::FindPool(const std::string& typeAsString) const {
 AppCore::Pool& PoolsManager::RequirePool(const std::string& typeAsString) const {
     AppCore::Pool* pool = FindPool(typeAsString);
     if (!pool) {
-        throw std::out_of_range("Pools manager '" + GetObject().Path() + "' has no pool of type '" + typeAsString +
-                                "'");
+        throw std::out_of_range("Pools manager '" + GetObject().Path() + "' has no pool of type '" +
+                                typeAsString + "'");
     }
     return *pool;
 }
 
-engine::Object* PoolsManager::Get(const std::string& typeAsString) { return RequirePool(typeAsString).Get(); }
+engine::Object* PoolsManager::Get(const std::string& typeAsString) {
+    return RequirePool(typeAsString).Get();
+}
 
 const engine::Object* PoolsManager::GetPrefab(const std::string& typeAsString) const {
     return RequirePool(typeAsString).Prefab();

@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -12,6 +10,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/object_tree.h"
+#include "support/temp_content.h"
 
 namespace pool_test {
 
@@ -45,7 +44,9 @@ public:
 
 }  // namespace pool_test
 
-VELKAR_REFLECT(pool_test::Probe) { type.Field("tag", &Probe::tag); }
+VELKAR_REFLECT(pool_test::Probe) {
+    type.Field("tag", &Probe::tag);
+}
 VELKAR_REFLECT(pool_test::OwnPoolable) {}
 
 namespace AppCore {
@@ -79,7 +80,8 @@ TEST_F(PoolTest, CreateFillsWithIdleCopiesAndGrowsWhenEmpty) {
     EXPECT_EQ(holder.Name(), "Pool");
     EXPECT_EQ(holder.Parent(), nullptr);
     EXPECT_EQ(pool.Prefab(), &prefab);
-    EXPECT_EQ(Names(pool.AllItems()), (std::vector<std::string>{"Pooled_Coin_0", "Pooled_Coin_1", "Pooled_Coin_2"}));
+    EXPECT_EQ(Names(pool.AllItems()),
+              (std::vector<std::string>{"Pooled_Coin_0", "Pooled_Coin_1", "Pooled_Coin_2"}));
     EXPECT_TRUE(pool.ActiveItems().empty());
     for (const auto& item : pool.AllItems()) {
         EXPECT_EQ(item->Parent(), &holder);
@@ -240,7 +242,8 @@ TEST_F(PoolTest, APoolFromContentFillsItselfWhenCreated) {
     engine.Adopt(engine.ActiveScene(), std::move(roots));
     Pool* pool = engine.ActiveScene().Find("Texts")->GetComponent<Pool>();
     ASSERT_NE(pool, nullptr);
-    EXPECT_EQ(Names(pool->InactiveItems()), (std::vector<std::string>{"Pooled_TextTemplate_0", "Pooled_TextTemplate_1"}));
+    EXPECT_EQ(Names(pool->InactiveItems()),
+              (std::vector<std::string>{"Pooled_TextTemplate_0", "Pooled_TextTemplate_1"}));
     EXPECT_EQ(pool->Get<Probe>()->tag, 5);
 }
 
@@ -256,11 +259,10 @@ TEST_F(PoolTest, APoolWithoutATemplateSaysSo) {
 
 // The sound streams' pool: a live prototype, ten copies, all kept across scene changes.
 TEST(PoolAcrossScenes, SurvivingPoolKeepsItsCopiesThroughASceneChange) {
-    std::filesystem::path content = std::filesystem::temp_directory_path() / "velkar_pool_test_content";
-    std::filesystem::create_directories(content / "scenes");
-    std::ofstream(content / "scenes" / "Level.json") << R"({"objects": [{"name": "Road"}]})";
+    velkar_test::TempContent content;
+    content.Write("scenes/Level.json", R"({"objects": [{"name": "Road"}]})");
     {
-        engine::Engine engine{{.fixedStep = 1.0 / 60, .contentDir = content.string()}};
+        engine::Engine engine{{.fixedStep = 1.0 / 60, .contentDir = content.Dir()}};
         engine::Object& prototype = engine::Object::Create("AudioStream_Prefab");
         prototype.AddComponent<Probe>();
         Pool& pool = Pool::Create(prototype, 10, "Pool_AudioStreams");
@@ -281,7 +283,6 @@ TEST(PoolAcrossScenes, SurvivingPoolKeepsItsCopiesThroughASceneChange) {
             EXPECT_NE(pool.Get(), nullptr);
         EXPECT_EQ(pool.AllItems().size(), 11u);
     }
-    std::filesystem::remove_all(content);
 }
 
 }  // namespace
