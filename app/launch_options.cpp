@@ -32,6 +32,10 @@ std::optional<int> ParseLaunchOptions(int argc, char** argv, LaunchOptions& opti
     app.add_option("--data-dir", options.dataDir, "Folder for the device store, logs and records")
         ->default_str(DefaultDataDir());
     app.add_option("--content-dir", options.contentDir, "Folder of the game's content");
+    app.add_option("--audio", options.audio,
+                   "Sound output: auto (a device when one opens), device, or virtual (no output, "
+                   "exact timing); default: auto, headless: virtual")
+        ->check(CLI::IsMember({"auto", "device", "virtual"}));
 
     try {
         app.parse(argc, argv);

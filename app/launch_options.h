@@ -14,6 +14,9 @@ struct LaunchOptions {
     std::optional<std::uint32_t> seed;
     std::string dataDir;
     std::string contentDir;
+    // Sound output: "auto", "device" or "virtual"; empty = not given (headless runs then
+    // keep sound time without a device).
+    std::string audio;
 };
 
 // Parses argv. Returns the exit code to leave with when the run should not go on (0 after

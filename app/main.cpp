@@ -24,6 +24,9 @@ int Run(const Velkar::LaunchOptions& options) {
     engineOptions.fixedStep = options.fixedStep;
     engineOptions.dataDir = options.dataDir;
     engineOptions.contentDir = options.contentDir;
+    engineOptions.settings["audio"] = !options.audio.empty() ? options.audio
+                                      : options.headless     ? "virtual"
+                                                             : "auto";
     if (options.seed) {
         engineOptions.seed = *options.seed;
         engineOptions.seedRandom = true;

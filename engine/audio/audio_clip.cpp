@@ -1,0 +1,105 @@
+#include "engine/audio/audio_clip.h"
+
+#include <sndfile.h>
+#include <vorbis/vorbisfile.h>
+
+#include <atomic>
+#include <filesystem>
+
+#include "engine/core/content_error.h"
+#include "engine/core/engine.h"
+
+namespace engine {
+namespace {
+
+std::atomic<std::uint64_t> g_nextClipId{1};
+
+std::shared_ptr<AudioClip> DecodeOgg(const std::string& file, std::string name) {
+    OggVorbis_File vorbis;
+    if (ov_fopen(file.c_str(), &vorbis) != 0) {
+        throw ContentError(file, "", "", "not a readable OGG Vorbis file");
+    }
+    const vorbis_info* info = ov_info(&vorbis, -1);
+    const int channels = info ? info->channels : 0;
+    const int rate = info ? static_cast<int>(info->rate) : 0;
+    if (channels <= 0 || rate <= 0) {
+        ov_clear(&vorbis);
+        throw ContentError(file, "", "", "the OGG stream has no channels or no sample rate");
+    }
+    std::vector<float> samples;
+    const ogg_int64_t total = ov_pcm_total(&vorbis, -1);
+    if (total > 0) samples.reserve(static_cast<std::size_t>(total) * static_cast<std::size_t>(channels));
+    int section = 0;
+    for (;;) {
+        float** pcm = nullptr;
+        const long frames = ov_read_float(&vorbis, &pcm, 4096, &section);
+        if (frames == 0) break;
+        if (frames < 0) {
+            ov_clear(&vorbis);
+            throw ContentError(file, "", "", "the OGG stream is damaged");
+        }
+        for (long frame = 0; frame < frames; ++frame) {
+            for (int channel = 0; channel < channels; ++channel)
+                samples.push_back(pcm[channel][frame]);
+        }
+    }
+    ov_clear(&vorbis);
+    return std::make_shared<AudioClip>(std::move(name), std::move(samples), channels, rate);
+}
+
+std::shared_ptr<AudioClip> DecodeWithSndfile(const std::string& file, std::string name) {
+    SF_INFO info{};
+    SNDFILE* sound = sf_open(file.c_str(), SFM_READ, &info);
+    if (!sound)
+        throw ContentError(file, "", "", std::string("not a readable sound file: ") + sf_strerror(nullptr));
+    if (info.channels <= 0 || info.samplerate <= 0) {
+        sf_close(sound);
+        throw ContentError(file, "", "", "the sound file has no channels or no sample rate");
+    }
+    std::vector<float> samples(static_cast<std::size_t>(info.frames) *
+                               static_cast<std::size_t>(info.channels));
+    const sf_count_t read = sf_readf_float(sound, samples.data(), info.frames);
+    sf_close(sound);
+    samples.resize(static_cast<std::size_t>(read) * static_cast<std::size_t>(info.channels));
+    return std::make_shared<AudioClip>(std::move(name), std::move(samples), info.channels, info.samplerate);
+}
+
+const bool kClipLoader = AssetLoaders::Register(typeid(AudioClip), [](const std::string& path) {
+    namespace fs = std::filesystem;
+    fs::path relative(path);
+    std::vector<std::string> candidates;
+    if (relative.has_extension()) {
+        candidates.push_back(Engine::Current().ContentPath(path));
+    } else {
+        candidates.push_back(Engine::Current().ContentPath(path + ".ogg"));
+        candidates.push_back(Engine::Current().ContentPath(path + ".wav"));
+    }
+    for (const std::string& file : candidates) {
+        std::error_code error;
+        if (fs::is_regular_file(file, error)) {
+            return std::static_pointer_cast<Asset>(AudioClip::LoadFile(file, relative.stem().string()));
+        }
+    }
+    throw ContentError(candidates.front(), "", "", "no such sound file (looked for .ogg and .wav)");
+});
+
+}  // namespace
+
+AudioClip::AudioClip(std::string name, std::vector<float> samples, int channels, int sampleRate)
+    : name_(std::move(name)),
+      samples_(std::move(samples)),
+      channels_(channels > 0 ? channels : 1),
+      sampleRate_(sampleRate > 0 ? sampleRate : 44100),
+      frameCount_(static_cast<std::int64_t>(samples_.size()) / channels_),
+      length_(static_cast<float>(static_cast<double>(frameCount_) / sampleRate_)),
+      id_(g_nextClipId++) {}
+
+std::shared_ptr<AudioClip> AudioClip::LoadFile(const std::string& file, std::string name) {
+    std::string extension = std::filesystem::path(file).extension().string();
+    for (char& c : extension)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (extension == ".ogg" || extension == ".oga") return DecodeOgg(file, std::move(name));
+    return DecodeWithSndfile(file, std::move(name));
+}
+
+}  // namespace engine

@@ -1,0 +1,83 @@
+#include "engine/audio/audio_clip.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "audio_test_files.h"
+#include "engine/core/content_error.h"
+#include "engine/core/engine.h"
+
+namespace {
+
+using audio_test::TempFolder;
+using audio_test::WriteTone;
+
+struct DecodeCase {
+    const char* format;
+    const char* path;  // as content names it
+};
+
+class AudioClipDecode : public ::testing::TestWithParam<DecodeCase> {};
+
+TEST_P(AudioClipDecode, ReadsLengthRateAndSamplesByContentPath) {
+    TempFolder content;
+    const DecodeCase& c = GetParam();
+    WriteTone(content.Path() / "sounds" / (std::string("tone.") + c.format), c.format, 0.5, 0.5);
+    engine::Engine engine({.fixedStep = 1.0 / 60, .contentDir = content.Dir()});
+
+    auto clip = engine.Load<engine::AudioClip>(c.path);
+    ASSERT_TRUE(clip);
+    EXPECT_EQ(clip->Name(), "tone");
+    EXPECT_EQ(clip->Channels(), 1);
+    EXPECT_EQ(clip->SampleRate(), 22050);
+    EXPECT_NEAR(clip->Length(), 0.5f, 0.01f);
+    float peak = 0.0f;
+    for (float s : clip->Samples())
+        peak = std::max(peak, std::fabs(s));
+    EXPECT_NEAR(peak, 0.5f, 0.05f);
+    // One decoded copy per path, shared by everyone who asks.
+    EXPECT_EQ(engine.Load<engine::AudioClip>(c.path), clip);
+}
+
+INSTANTIATE_TEST_SUITE_P(Formats, AudioClipDecode,
+                         ::testing::Values(DecodeCase{"wav", "sounds/tone"},
+                                           DecodeCase{"wav", "sounds/tone.wav"},
+                                           DecodeCase{"ogg", "sounds/tone"},
+                                           DecodeCase{"ogg", "sounds/tone.ogg"}));
+
+TEST(AudioClip, MissingOrDamagedFilesNameTheFile) {
+    TempFolder content;
+    std::ofstream(content.Path() / "broken.ogg") << "not a sound at all";
+    std::ofstream(content.Path() / "broken.wav") << "RIFF and nothing else";
+    engine::Engine engine({.fixedStep = 1.0 / 60, .contentDir = content.Dir()});
+
+    for (const char* path : {"sounds/missing", "broken.ogg", "broken.wav"}) {
+        try {
+            engine.Load<engine::AudioClip>(path);
+            ADD_FAILURE() << path << " loaded";
+        } catch (const engine::ContentError& error) {
+            const std::string stem = std::filesystem::path(path).stem().string();
+            EXPECT_NE(std::string(error.what()).find(stem), std::string::npos) << error.what();
+        }
+    }
+}
+
+TEST(AudioClip, ShippedSoundsDecode) {
+    engine::Engine engine({.fixedStep = 1.0 / 60});
+    for (const char* name :
+         {"win", "lose", "crystal", "kill", "sword_whoosh", "jump", "hit", "finish_flags", "die", "button"}) {
+        SCOPED_TRACE(name);
+        auto clip = engine.Load<engine::AudioClip>(std::string("sounds/") + name);
+        EXPECT_EQ(clip->Name(), name);
+        EXPECT_GT(clip->Length(), 0.05f);
+        EXPECT_LT(clip->Length(), 3.0f);
+        float peak = 0.0f;
+        for (float s : clip->Samples())
+            peak = std::max(peak, std::fabs(s));
+        EXPECT_GT(peak, 0.1f) << "silent";
+        EXPECT_LE(peak, 1.0f);
+    }
+}
+
+}  // namespace
