@@ -18,6 +18,10 @@ struct DecodeCase {
     const char* path;  // as content names it
 };
 
+void PrintTo(const DecodeCase& c, std::ostream* os) {
+    *os << c.path;
+}
+
 class AudioClipDecode : public ::testing::TestWithParam<DecodeCase> {};
 
 TEST_P(AudioClipDecode, ReadsLengthRateAndSamplesByContentPath) {
@@ -44,7 +48,13 @@ INSTANTIATE_TEST_SUITE_P(Formats, AudioClipDecode,
                          ::testing::Values(DecodeCase{"wav", "sounds/tone"},
                                            DecodeCase{"wav", "sounds/tone.wav"},
                                            DecodeCase{"ogg", "sounds/tone"},
-                                           DecodeCase{"ogg", "sounds/tone.ogg"}));
+                                           DecodeCase{"ogg", "sounds/tone.ogg"}),
+                         [](const auto& info) {
+                             std::string name = info.param.path;
+                             for (char& ch : name)
+                                 if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+                             return name + "_" + info.param.format;
+                         });
 
 TEST(AudioClip, MissingOrDamagedFilesNameTheFile) {
     TempFolder content;

@@ -47,6 +47,10 @@ struct TimingCase {
     int frames;  // frames of kStep after which the source has stopped
 };
 
+void PrintTo(const TimingCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class AudioSourceTiming : public AudioSourceTest, public ::testing::WithParamInterface<TimingCase> {};
 
 TEST_P(AudioSourceTiming, StopsWhenTheClipEndsAtItsPitch) {
