@@ -4,7 +4,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include "appcore/utilities/test_counter_examples.h"
+#include "engine/core/engine.h"
 #include "engine/core/field_io.h"
+#include "engine/core/log.h"
 
 #include <limits>
 #include <string>
@@ -185,6 +188,21 @@ TEST(Counter, IsConfigurableFromContent) {
     EXPECT_EQ(counter.ClampRange().Max(), 10.0f);
     counter.Add().Invoke(4.5f);
     EXPECT_EQ(counter.Value(), 10.0f);
+}
+
+TEST(Counter, TheExampleSceneLogsTheWorkedExample) {
+    engine::Engine engine{{.fixedStep = 1.0 / 60}};
+    engine::LogCapture log;
+    engine::Object::Create("Examples").AddComponent<Test_CounterExamples>();
+    engine.RunFrame();
+    EXPECT_EQ(Test_CounterExamples::Run(),
+              (std::vector<std::string>{
+                  "Init(99.9, ToNearest, clamp 0..100) -> 100", "CounterRoundType = None -> 100",
+                  "Divide.Invoke(2) -> 50", "Add.Invoke(2) -> 52",
+                  "Add.Multiplier = 2.5, Add.Invoke(2) adds 5 -> 57", "Set(500), clamped -> 100",
+                  "Divide.Invoke(0), clamped -> 100", "ToNearest, Set(2.5) -> 2", "ToNearest, Set(3.5) -> 4",
+                  "DropDecimal, Set(2.7) -> 2"}));
+    EXPECT_EQ(log.Count(engine::LogLevel::Info, "Counter example: "), 10);
 }
 
 }  // namespace
