@@ -1,0 +1,158 @@
+#include "engine/tween/tween.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/log.h"
+#include "engine/tween/tween_manager.h"
+
+namespace engine {
+
+detail::TweenCore* Tween::Core() const {
+    TweenManager* manager = TweenManager::Current();
+    return manager ? manager->Find(slot_, serial_) : nullptr;
+}
+
+bool Tween::IsActive() const {
+    return Core() != nullptr;
+}
+
+bool Tween::IsPlaying() const {
+    const detail::TweenCore* core = Core();
+    return core && TweenManager::Current()->IsPlaying(*core);
+}
+
+void Tween::Pause() {
+    detail::TweenCore* core = Core();
+    if (!core) return;
+    if (core->parent != detail::kNoSlot) {
+        log::Warning("Tween: a tween inside a sequence pauses with its sequence; the pause is ignored");
+        return;
+    }
+    core->paused = true;
+}
+
+void Tween::Play() {
+    detail::TweenCore* core = Core();
+    if (!core) return;
+    if (core->parent != detail::kNoSlot) {
+        log::Warning("Tween: a tween inside a sequence plays with its sequence; the call is ignored");
+        return;
+    }
+    core->paused = false;
+}
+
+void Tween::Kill(bool complete) {
+    if (detail::TweenCore* core = Core()) TweenManager::Current()->Kill(*core, complete);
+}
+
+float Tween::Duration() const {
+    const detail::TweenCore* core = Core();
+    return core ? static_cast<float>(core->duration) : 0.0f;
+}
+
+float Tween::Elapsed() const {
+    const detail::TweenCore* core = Core();
+    return core ? static_cast<float>(core->elapsed) : 0.0f;
+}
+
+Tween& Tween::SetEase(Ease ease, float amplitude, float period) {
+    if (detail::TweenCore* core = Core()) {
+        core->ease.ease = ease;
+        core->ease.amplitude = std::isnan(amplitude) ? DefaultEaseAmplitude(ease) : amplitude;
+        core->ease.period = std::isnan(period) ? DefaultEasePeriod(ease) : period;
+    }
+    return *this;
+}
+
+Tween& Tween::SetDelay(float seconds) {
+    detail::TweenCore* core = Core();
+    if (!core) return *this;
+    if (core->parent != detail::kNoSlot || core->started) {
+        log::Warning("Tween: a delay is set before the tween starts and outside sequences; it is ignored");
+        return *this;
+    }
+    core->delay = std::isfinite(seconds) ? std::max(0.0f, seconds) : 0.0f;
+    return *this;
+}
+
+Tween& Tween::SetLoops(int loops, LoopType type) {
+    detail::TweenCore* core = Core();
+    if (!core) return *this;
+    if (core->parent != detail::kNoSlot) {
+        log::Warning("Tween: the loops of a tween inside a sequence are fixed when it is placed; the call is ignored");
+        return *this;
+    }
+    core->loops = loops < 0 ? -1 : std::max(1, loops);
+    core->loopType = type;
+    return *this;
+}
+
+Tween& Tween::SetIgnoreTimeScale(bool ignore) {
+    if (detail::TweenCore* core = Core()) core->ignoreTimeScale = ignore;
+    return *this;
+}
+
+Tween& Tween::SetSnapping(bool snapping) {
+    detail::TweenCore* core = Core();
+    if (core && core->driver) core->driver->SetSnapping(snapping);
+    return *this;
+}
+
+Tween& Tween::BindTo(const Lifetimed& target) {
+    if (detail::TweenCore* core = Core()) core->target = target.LifeToken();
+    return *this;
+}
+
+Tween& Tween::SetFrom(TweenValueKind kind, const void* value) {
+    detail::TweenCore* core = Core();
+    if (!core) return *this;
+    if (!core->driver) {
+        log::Error("Tween: only value tweens take a from value; it is ignored");
+        return *this;
+    }
+    if (core->driver->Kind() != kind) {
+        log::Error("Tween: this tween animates a {}, not a {}; the from value is ignored",
+                   TweenValueKindName(core->driver->Kind()), TweenValueKindName(kind));
+        return *this;
+    }
+    if (core->started) {
+        log::Warning("Tween: a from value is set before the tween starts; it is ignored");
+        return *this;
+    }
+    core->driver->SetFrom(value);
+    return *this;
+}
+
+Tween& Tween::From(float value) {
+    return SetFrom(TweenValueKind::Float, &value);
+}
+Tween& Tween::From(const Vec2& value) {
+    return SetFrom(TweenValueKind::Vec2, &value);
+}
+Tween& Tween::From(const Vec3& value) {
+    return SetFrom(TweenValueKind::Vec3, &value);
+}
+Tween& Tween::From(const Color& value) {
+    return SetFrom(TweenValueKind::Color, &value);
+}
+Tween& Tween::From(const Quat& value) {
+    return SetFrom(TweenValueKind::Quat, &value);
+}
+
+Tween& Tween::OnStart(std::function<void()> callback) {
+    if (detail::TweenCore* core = Core()) core->onStart.push_back(std::move(callback));
+    return *this;
+}
+
+Tween& Tween::OnStep(std::function<void()> callback) {
+    if (detail::TweenCore* core = Core()) core->onStep.push_back(std::move(callback));
+    return *this;
+}
+
+Tween& Tween::OnComplete(std::function<void()> callback) {
+    if (detail::TweenCore* core = Core()) core->onComplete.push_back(std::move(callback));
+    return *this;
+}
+
+}  // namespace engine

@@ -1,0 +1,517 @@
+#include "engine/tween/tween_manager.h"
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+
+namespace engine {
+namespace {
+
+TweenManager* g_current = nullptr;
+// Serials are unique over the whole process, so a handle kept from an earlier engine never
+// names a tween of a later one.
+std::uint64_t g_lastSerial = 0;
+
+// Steps of a float frame time add up in double; this much is "exactly at" a boundary.
+constexpr double kTimeEpsilon = 1e-6;
+// A step never replays more passes of a looping sequence than this (tiny loops, long frames).
+constexpr int kMaxPassesPerStep = 1000;
+
+[[maybe_unused]] const bool kRegistered = RegisterModule(
+    300, [](Engine& engine) -> std::unique_ptr<EngineModule> { return std::make_unique<TweenManager>(engine); });
+
+// The pass and the time within it at `position` seconds from the start. A pass boundary
+// ends the pass before it, so a tween that stops on a boundary shows that pass's end.
+void Split(const detail::TweenCore& core, double position, long long& pass, double& local) {
+    const double d = core.duration;
+    pass = static_cast<long long>(std::floor(position / d));
+    local = position - static_cast<double>(pass) * d;
+    if (d - local < kTimeEpsilon) {
+        ++pass;
+        local = 0.0;
+    }
+    if (pass > 0 && local < kTimeEpsilon) {
+        --pass;
+        local = d;
+    }
+    if (!core.Infinite() && pass >= core.loops) {
+        pass = core.loops - 1;
+        local = d;
+    }
+    if (pass < 0) {
+        pass = 0;
+        local = 0.0;
+    }
+}
+
+bool Backwards(const detail::TweenCore& core, long long pass) {
+    return core.loopType == LoopType::Yoyo && pass % 2 == 1;
+}
+
+}  // namespace
+
+TweenManager::TweenManager(Engine& engine) {
+    (void)engine;
+    g_current = this;
+}
+
+TweenManager::~TweenManager() {
+    // Callbacks released below may hold handles; with no current manager they do nothing.
+    if (g_current == this) g_current = nullptr;
+}
+
+TweenManager* TweenManager::Current() {
+    return g_current;
+}
+
+TweenManager& TweenManager::Require() {
+    if (!g_current) throw std::logic_error("tweens need a running engine with its tween module");
+    return *g_current;
+}
+
+// --- creation
+
+std::uint32_t TweenManager::NewSlot() {
+    if (!freeSlots_.empty()) {
+        const std::uint32_t slot = freeSlots_.back();
+        freeSlots_.pop_back();
+        return slot;
+    }
+    slots_.push_back(std::make_unique<Core>());
+    return static_cast<std::uint32_t>(slots_.size() - 1);
+}
+
+Tween TweenManager::Create(std::unique_ptr<TweenDriver> driver, float duration) {
+    const std::uint32_t slot = NewSlot();
+    Core& core = Slot(slot);
+    core.serial = ++g_lastSerial;
+    core.self = slot;
+    core.duration = std::isfinite(duration) ? std::max(0.0, static_cast<double>(duration)) : 0.0;
+    const Ease ease = driver ? Ease::OutQuad : Ease::Linear;
+    core.ease = {ease, DefaultEaseAmplitude(ease), DefaultEasePeriod(ease)};
+    core.driver = std::move(driver);
+    active_.push_back(slot);
+    return Tween(slot, core.serial);
+}
+
+Sequence TweenManager::CreateSequence() {
+    const std::uint32_t slot = NewSlot();
+    Core& core = Slot(slot);
+    core.serial = ++g_lastSerial;
+    core.self = slot;
+    core.isSequence = true;
+    core.ease = {Ease::Linear, DefaultEaseAmplitude(Ease::Linear), DefaultEasePeriod(Ease::Linear)};
+    active_.push_back(slot);
+    return Sequence(slot, core.serial);
+}
+
+// --- handles
+
+detail::TweenCore* TweenManager::Find(std::uint32_t slot, std::uint64_t serial) {
+    if (serial == 0 || slot >= slots_.size()) return nullptr;
+    Core& core = Slot(slot);
+    if (core.serial != serial || core.killed) return nullptr;
+    // A tween whose target (or whose sequence's target) is gone is dead already, even
+    // before the next step removes it.
+    for (const Core* at = &core; at; at = at->parent == detail::kNoSlot ? nullptr : slots_[at->parent].get()) {
+        if (at->TargetGone()) return nullptr;
+    }
+    return &core;
+}
+
+const detail::TweenCore& TweenManager::Root(const Core& core) const {
+    const Core* at = &core;
+    while (at->parent != detail::kNoSlot)
+        at = slots_[at->parent].get();
+    return *at;
+}
+
+bool TweenManager::IsPlaying(const Core& core) const {
+    const Core& root = Root(core);
+    return !core.killed && !root.killed && !root.paused && !root.completing && !root.finishing;
+}
+
+void TweenManager::Kill(Core& core, bool complete) {
+    if (core.killed) return;
+    if (core.parent != detail::kNoSlot) {
+        log::Warning("Tween: a tween inside a sequence is killed with its sequence; the kill is ignored");
+        return;
+    }
+    // Its completion callbacks are running: it ends right after them anyway.
+    if (core.completing) return;
+    if (!complete || core.TargetGone()) {
+        MarkKilled(core);
+        return;
+    }
+    if (core.finishing) return;
+    if (core.busy) {
+        // Asked from one of its own callbacks: finished once the current step unwinds.
+        core.completeRequested = true;
+        return;
+    }
+    FinishNow(core);
+}
+
+void TweenManager::Place(Core& sequence, double time, const Tween* member, std::function<void()> callback) {
+    const char* what = member ? "tween" : "callback";
+    if (sequence.started || sequence.parent != detail::kNoSlot) {
+        log::Error(
+            "Sequence: a {} can only be placed before the sequence's first step and not in a sequence that sits in "
+            "another one; it is ignored",
+            what);
+        return;
+    }
+    if (!std::isfinite(time) || time < 0.0) {
+        log::Warning("Sequence: a {} placed at {} s goes to the start of the timeline", what, time);
+        time = 0.0;
+    }
+    Core* placed = nullptr;
+    if (member) {
+        placed = Find(member->slot_, member->serial_);
+        if (!placed) {
+            log::Error("Sequence: the tween to place is not active (it has ended or was never made); it is ignored");
+            return;
+        }
+        if (placed == &sequence) {
+            log::Error("Sequence: a sequence cannot hold itself; it is ignored");
+            return;
+        }
+        if (placed->parent != detail::kNoSlot) {
+            log::Error("Sequence: the tween to place is already in a sequence; it is ignored");
+            return;
+        }
+        if (placed->started || placed->elapsed > 0.0) {
+            log::Error("Sequence: the tween to place has already started playing; it is ignored");
+            return;
+        }
+        if (placed->Infinite()) {
+            log::Warning("Sequence: a tween with endless loops plays one pass inside a sequence");
+            placed->loops = 1;
+        }
+        placed->parent = sequence.self;
+        placed->paused = false;
+    }
+    detail::SequenceEntry entry;
+    entry.start = time;
+    entry.slot = placed ? placed->self : detail::kNoSlot;
+    entry.callback = std::move(callback);
+    auto at = std::upper_bound(sequence.entries.begin(), sequence.entries.end(), time,
+                               [](double t, const detail::SequenceEntry& e) { return t < e.start; });
+    sequence.entries.insert(at, std::move(entry));
+    sequence.duration = std::max(sequence.duration, time + (placed ? placed->Span() : 0.0));
+    if (placed) sequence.lastInsertStart = time;
+}
+
+void TweenManager::Lengthen(Core& sequence, double seconds) {
+    if (sequence.started || sequence.parent != detail::kNoSlot) {
+        log::Error(
+            "Sequence: an interval can only be added before the sequence's first step and not to a sequence that "
+            "sits in another one; it is ignored");
+        return;
+    }
+    if (!std::isfinite(seconds) || seconds < 0.0) {
+        log::Warning("Sequence: an interval of {} s is ignored", seconds);
+        return;
+    }
+    sequence.duration += seconds;
+}
+
+int TweenManager::ActiveCount() const {
+    int count = 0;
+    for (const auto& core : slots_) {
+        if (core->serial != 0 && !core->killed && !core->TargetGone()) ++count;
+    }
+    return count;
+}
+
+void TweenManager::KillAll() {
+    for (const auto& core : slots_) {
+        if (core->serial != 0) core->killed = true;
+    }
+}
+
+// --- the step
+
+void TweenManager::StepTweens(float frameTime, float realFrameTime) {
+    stepping_ = true;
+    // Tweens created during the step wait for the next one.
+    const std::size_t count = active_.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        Core& core = Slot(active_[i]);
+        if (core.serial == 0 || core.killed || core.parent != detail::kNoSlot) continue;
+        if (core.TargetGone()) {
+            MarkKilled(core);
+            continue;
+        }
+        if (core.paused) continue;
+        Advance(core, core.ignoreTimeScale ? realFrameTime : frameTime);
+    }
+    stepping_ = false;
+    Compact();
+}
+
+void TweenManager::Advance(Core& core, double seconds) {
+    core.elapsed += seconds;
+    const double position = core.elapsed - core.delay;
+    if (position < 0.0) return;
+
+    core.busy = true;
+    if (!core.started) Start(core, core);
+    const double total = core.Total();
+    const bool done = position >= total - kTimeEpsilon;
+    if (!Interrupted(core)) Goto(core, done ? total : position, core);
+    if (!Interrupted(core)) Run(core.onStep, core);
+    core.busy = false;
+
+    if (core.killed) return;
+    if (core.completeRequested) {
+        FinishNow(core);
+    } else if (done) {
+        Complete(core);
+    }
+}
+
+void TweenManager::Start(Core& core, Core& root) {
+    core.started = true;
+    if (core.driver) core.driver->Capture();
+    Run(core.onStart, root);
+}
+
+void TweenManager::FinishNow(Core& core) {
+    core.completeRequested = false;
+    core.busy = true;
+    core.finishing = true;
+    if (!core.started) Start(core, core);
+    if (!core.killed) Goto(core, EndPosition(core), core);
+    core.busy = false;
+    core.finishing = false;
+    if (!core.killed) Complete(core);
+}
+
+void TweenManager::Complete(Core& core) {
+    core.completing = true;
+    Run(core.onComplete, core);
+    core.completing = false;
+    MarkKilled(core);
+}
+
+double TweenManager::EndPosition(const Core& core) const {
+    if (!core.Infinite()) return core.Total();
+    // An endless loop ends at the end of the pass it is in.
+    return core.duration * static_cast<double>(core.pass + 1);
+}
+
+void TweenManager::Goto(Core& core, double position, Core& root) {
+    if (!core.isSequence) {
+        long long pass = 0;
+        double local = core.duration;
+        if (core.duration > 0.0) Split(core, position, pass, local);
+        ApplyValue(core, pass, local);
+        return;
+    }
+    if (core.duration <= 0.0) {
+        // A timeline without length plays whole at every arrival; a finite loop count plays
+        // all its passes at once.
+        const long long passes = core.Infinite() ? core.pass + 1 : std::min(core.loops, kMaxPassesPerStep);
+        do {
+            if (core.pass > 0) Rewind(core);
+            MoveTimeline(core, 0.0, root);
+            if (Interrupted(root)) return;
+            ++core.pass;
+        } while (core.pass < passes);
+        return;
+    }
+    long long pass = 0;
+    double local = 0.0;
+    Split(core, position, pass, local);
+    PlaySequence(core, pass, local, root);
+}
+
+void TweenManager::ApplyValue(Core& core, long long pass, double local) {
+    core.pass = pass;
+    if (!core.driver) return;
+    float progress = 1.0f;
+    if (core.duration > 0.0) {
+        const double at = Backwards(core, pass) ? core.duration - local : local;
+        progress = static_cast<float>(std::clamp(at / core.duration, 0.0, 1.0));
+    }
+    core.driver->Apply(progress, core.ease.Evaluate(progress));
+}
+
+void TweenManager::PlaySequence(Core& sequence, long long pass, double local, Core& root) {
+    const double d = sequence.duration;
+    // Where the playhead is on the timeline at a time of a pass: yoyo passes run backwards,
+    // and the sequence's own easing (linear unless set) bends the time.
+    auto timelineAt = [&](long long p, double l) {
+        const double at = Backwards(sequence, p) ? d - l : l;
+        if (sequence.ease.ease == Ease::Linear) return at;
+        return d * static_cast<double>(sequence.ease.Evaluate(static_cast<float>(at / d)));
+    };
+    int replayed = 0;
+    while (sequence.pass < pass) {
+        MoveTimeline(sequence, timelineAt(sequence.pass, d), root);
+        if (Interrupted(root)) return;
+        ++sequence.pass;
+        if (sequence.loopType == LoopType::Restart) {
+            Rewind(sequence);
+        } else {
+            ClearPassMarks(sequence);
+        }
+        if (++replayed >= kMaxPassesPerStep) sequence.pass = pass;
+    }
+    if (sequence.pass > pass) sequence.pass = pass;
+    MoveTimeline(sequence, timelineAt(pass, local), root);
+}
+
+void TweenManager::MoveTimeline(Core& sequence, double to, Core& root) {
+    const double from = sequence.timeline;
+    auto& entries = sequence.entries;
+    if (to >= from) {
+        for (std::size_t i = 0; i < entries.size(); ++i) {
+            detail::SequenceEntry& entry = entries[i];
+            if (entry.start > to + kTimeEpsilon) break;
+            if (entry.slot == detail::kNoSlot) {
+                if (entry.fired) continue;
+                entry.fired = true;
+                if (entry.callback) {
+                    std::function<void()> callback = entry.callback;
+                    callback();
+                }
+                if (Interrupted(root)) return;
+                continue;
+            }
+            Core& member = Slot(entry.slot);
+            if (member.killed || member.doneInPass) continue;
+            if (member.TargetGone()) {
+                MarkKilled(member);
+                continue;
+            }
+            double local = to - entry.start - member.delay;
+            if (local < -kTimeEpsilon) continue;
+            local = std::max(local, 0.0);
+            if (!member.started) {
+                Start(member, root);
+                if (Interrupted(root)) return;
+                if (member.killed || member.TargetGone()) continue;
+            }
+            const double span = member.Span() - member.delay;
+            const bool end = local >= span - kTimeEpsilon;
+            Goto(member, end ? span : local, root);
+            if (Interrupted(root)) return;
+            Run(member.onStep, root);
+            if (Interrupted(root)) return;
+            if (end) {
+                member.doneInPass = true;
+                Run(member.onComplete, root);
+                if (Interrupted(root)) return;
+            }
+        }
+    } else {
+        // Backwards (yoyo passes, overshooting easings): values follow, callbacks stay
+        // quiet, and callbacks passed over will run again on the way forward.
+        for (std::size_t i = entries.size(); i-- > 0;) {
+            detail::SequenceEntry& entry = entries[i];
+            if (entry.slot == detail::kNoSlot) {
+                if (entry.start > to + kTimeEpsilon) entry.fired = false;
+                continue;
+            }
+            Core& member = Slot(entry.slot);
+            if (member.killed || !member.started) continue;
+            if (member.TargetGone()) {
+                MarkKilled(member);
+                continue;
+            }
+            const double begin = entry.start + member.delay;
+            const double span = member.Span() - member.delay;
+            // Only members the playhead crosses: others keep what later or earlier members
+            // of the same value wrote.
+            if (begin > from || begin + span < to) continue;
+            const double local = std::clamp(to - begin, 0.0, span);
+            if (local < span - kTimeEpsilon) member.doneInPass = false;
+            Goto(member, local, root);
+            if (Interrupted(root)) return;
+        }
+    }
+    sequence.timeline = to;
+}
+
+void TweenManager::Rewind(Core& sequence) {
+    // Last member first, so where members share a value the earliest one's start wins.
+    for (std::size_t i = sequence.entries.size(); i-- > 0;) {
+        detail::SequenceEntry& entry = sequence.entries[i];
+        entry.fired = false;
+        if (entry.slot == detail::kNoSlot) continue;
+        Core& member = Slot(entry.slot);
+        member.doneInPass = false;
+        if (member.killed || !member.started) continue;
+        if (member.TargetGone()) {
+            MarkKilled(member);
+            continue;
+        }
+        if (member.isSequence) {
+            Rewind(member);
+            member.pass = 0;
+        } else {
+            ApplyValue(member, 0, 0.0);
+        }
+    }
+    sequence.timeline = 0.0;
+}
+
+void TweenManager::ClearPassMarks(Core& sequence) {
+    for (detail::SequenceEntry& entry : sequence.entries) {
+        entry.fired = false;
+        if (entry.slot != detail::kNoSlot) Slot(entry.slot).doneInPass = false;
+    }
+}
+
+void TweenManager::Run(std::vector<std::function<void()>>& callbacks, Core& root) {
+    // By index and by copy: a callback may attach further callbacks to the same list.
+    for (std::size_t i = 0; i < callbacks.size(); ++i) {
+        std::function<void()> callback = callbacks[i];
+        if (callback) callback();
+        if (!root.completing && Interrupted(root)) return;
+    }
+}
+
+void TweenManager::MarkKilled(Core& core) {
+    core.killed = true;
+    for (const detail::SequenceEntry& entry : core.entries) {
+        if (entry.slot != detail::kNoSlot) MarkKilled(Slot(entry.slot));
+    }
+}
+
+// --- storage
+
+void TweenManager::Compact() {
+    // Released records are destroyed last: their callbacks' captures may reach back here.
+    std::vector<Core> graveyard;
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < active_.size(); ++i) {
+        const std::uint32_t slot = active_[i];
+        Core& core = Slot(slot);
+        if (core.serial == 0) continue;
+        if (core.parent != detail::kNoSlot) continue;  // its sequence holds it from now on
+        if (core.killed) {
+            Free(slot, graveyard);
+            continue;
+        }
+        active_[kept++] = slot;
+    }
+    active_.resize(kept);
+}
+
+void TweenManager::Free(std::uint32_t slot, std::vector<Core>& graveyard) {
+    Core& core = Slot(slot);
+    for (const detail::SequenceEntry& entry : core.entries) {
+        if (entry.slot != detail::kNoSlot) Free(entry.slot, graveyard);
+    }
+    graveyard.push_back(std::move(core));
+    core = Core();
+    freeSlots_.push_back(slot);
+}
+
+}  // namespace engine

@@ -1,0 +1,91 @@
+// engine::TweenManager: the engine module that owns and steps every tween, sequence and
+// delayed call. The frame loop steps it once per frame, after the routines: game-time tweens
+// by the scaled frame time, real-time ones by the real frame time. Tweens step in the order
+// they were created; a tween created during the step (in a tween callback) takes its first
+// step in the next frame.
+//
+// Game code does not call the manager: it makes tweens through engine::tween (tweens.h) and
+// controls them through their handles.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "engine/core/engine_module.h"
+#include "engine/tween/sequence.h"
+#include "engine/tween/tween.h"
+#include "engine/tween/tween_core.h"
+
+namespace engine {
+
+class Engine;
+
+class TweenManager final : public EngineModule {
+public:
+    explicit TweenManager(Engine& engine);
+    ~TweenManager() override;
+    TweenManager(const TweenManager&) = delete;
+    TweenManager& operator=(const TweenManager&) = delete;
+
+    // The running engine's manager, or null when none runs.
+    static TweenManager* Current();
+    // The running engine's manager; throws std::logic_error when none runs.
+    static TweenManager& Require();
+
+    void StepTweens(float frameTime, float realFrameTime) override;
+
+    // Tweens alive (not killed), members of sequences included.
+    int ActiveCount() const;
+    // Kills every tween where it stands, without callbacks.
+    void KillAll();
+
+    // A value tween over `duration` seconds (easing out quad), or with no driver a plain
+    // timer whose completion callbacks are the payload (delayed calls, linear).
+    Tween Create(std::unique_ptr<TweenDriver> driver, float duration);
+    Sequence CreateSequence();
+
+    // --- the handles' side
+    detail::TweenCore* Find(std::uint32_t slot, std::uint64_t serial);
+    bool IsPlaying(const detail::TweenCore& core) const;
+    void Kill(detail::TweenCore& core, bool complete);
+    // Places a member tween (or, with no member, a callback) on a sequence's timeline.
+    void Place(detail::TweenCore& sequence, double time, const Tween* member, std::function<void()> callback);
+    void Lengthen(detail::TweenCore& sequence, double seconds);
+
+private:
+    using Core = detail::TweenCore;
+
+    std::uint32_t NewSlot();
+    Core& Slot(std::uint32_t slot) { return *slots_[slot]; }
+
+    void Advance(Core& core, double seconds);
+    void Start(Core& core, Core& root);
+    void FinishNow(Core& core);
+    void Complete(Core& core);
+    // Moves a tween to `position` seconds from its start (all passes), running member
+    // callbacks of sequences on the way; stops early when `root` is interrupted.
+    void Goto(Core& core, double position, Core& root);
+    void ApplyValue(Core& core, long long pass, double local);
+    void PlaySequence(Core& sequence, long long pass, double local, Core& root);
+    void MoveTimeline(Core& sequence, double to, Core& root);
+    void Rewind(Core& sequence);
+    void ClearPassMarks(Core& sequence);
+    double EndPosition(const Core& core) const;
+    const Core& Root(const Core& core) const;
+    void MarkKilled(Core& core);
+    void Run(std::vector<std::function<void()>>& callbacks, Core& root);
+    static bool Interrupted(const Core& root) { return root.killed || root.completeRequested; }
+
+    void Compact();
+    void Free(std::uint32_t slot, std::vector<Core>& graveyard);
+
+    std::vector<std::unique_ptr<Core>> slots_;
+    std::vector<std::uint32_t> freeSlots_;
+    // Top-level tweens in creation order (members leave it at the next compaction).
+    std::vector<std::uint32_t> active_;
+    bool stepping_ = false;
+};
+
+}  // namespace engine
