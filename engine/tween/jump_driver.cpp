@@ -7,7 +7,11 @@ namespace engine {
 
 JumpDriver::JumpDriver(std::function<Vec3()> getter, std::function<void(Vec3)> setter, Vec3 end, float height,
                        int jumps)
-    : getter_(std::move(getter)), setter_(std::move(setter)), end_(end), height_(height), jumps_(std::max(1, jumps)) {}
+    : getter_(std::move(getter)),
+      setter_(std::move(setter)),
+      end_(end),
+      height_(height),
+      jumps_(std::max(1, jumps)) {}
 
 void JumpDriver::Capture() {
     if (!hasFrom_ && getter_) start_ = getter_();

@@ -13,7 +13,8 @@ namespace engine {
 
 class JumpDriver final : public TweenDriver {
 public:
-    JumpDriver(std::function<Vec3()> getter, std::function<void(Vec3)> setter, Vec3 end, float height, int jumps);
+    JumpDriver(std::function<Vec3()> getter, std::function<void(Vec3)> setter, Vec3 end, float height,
+               int jumps);
 
     TweenValueKind Kind() const override { return TweenValueKind::Vec3; }
     void Capture() override;

@@ -5,8 +5,8 @@
 
 namespace engine {
 
-PunchDriver::PunchDriver(std::function<Vec3()> getter, std::function<void(Vec3)> setter, Vec3 punch, int vibrato,
-                         float elasticity)
+PunchDriver::PunchDriver(std::function<Vec3()> getter, std::function<void(Vec3)> setter, Vec3 punch,
+                         int vibrato, float elasticity)
     : getter_(std::move(getter)),
       setter_(std::move(setter)),
       punch_(punch),

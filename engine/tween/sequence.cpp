@@ -5,7 +5,8 @@
 namespace engine {
 
 Sequence& Sequence::Append(const Tween& member) {
-    if (detail::TweenCore* core = Core()) TweenManager::Current()->Place(*core, core->duration, &member, nullptr);
+    if (detail::TweenCore* core = Core())
+        TweenManager::Current()->Place(*core, core->duration, &member, nullptr);
     return *this;
 }
 
@@ -29,7 +30,8 @@ Sequence& Sequence::AppendCallback(std::function<void()> callback) {
 }
 
 Sequence& Sequence::InsertCallback(float time, std::function<void()> callback) {
-    if (detail::TweenCore* core = Core()) TweenManager::Current()->Place(*core, time, nullptr, std::move(callback));
+    if (detail::TweenCore* core = Core())
+        TweenManager::Current()->Place(*core, time, nullptr, std::move(callback));
     return *this;
 }
 

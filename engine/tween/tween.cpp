@@ -80,7 +80,8 @@ Tween& Tween::SetLoops(int loops, LoopType type) {
     detail::TweenCore* core = Core();
     if (!core) return *this;
     if (core->parent != detail::kNoSlot) {
-        log::Warning("Tween: the loops of a tween inside a sequence are fixed when it is placed; the call is ignored");
+        log::Warning(
+            "Tween: the loops of a tween inside a sequence are fixed when it is placed; the call is ignored");
         return *this;
     }
     core->loops = loops < 0 ? -1 : std::max(1, loops);

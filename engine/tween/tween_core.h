@@ -57,8 +57,8 @@ struct TweenCore {
     int loops = 1;  // -1: without end
     LoopType loopType = LoopType::Restart;
 
-    double elapsed = 0.0;  // seconds stepped, delay included (top level only)
-    long long pass = 0;    // the pass being played
+    double elapsed = 0.0;   // seconds stepped, delay included (top level only)
+    long long pass = 0;     // the pass being played
     double timeline = 0.0;  // sequences: the playhead in the current pass
 
     EaseCurve ease;

@@ -21,7 +21,8 @@ constexpr double kTimeEpsilon = 1e-6;
 constexpr int kMaxPassesPerStep = 1000;
 
 [[maybe_unused]] const bool kRegistered = RegisterModule(
-    300, [](Engine& engine) -> std::unique_ptr<EngineModule> { return std::make_unique<TweenManager>(engine); });
+    300,
+    [](Engine& engine) -> std::unique_ptr<EngineModule> { return std::make_unique<TweenManager>(engine); });
 
 // The pass and the time within it at `position` seconds from the start. A pass boundary
 // ends the pass before it, so a tween that stops on a boundary shows that pass's end.
@@ -116,7 +117,8 @@ detail::TweenCore* TweenManager::Find(std::uint32_t slot, std::uint64_t serial) 
     if (core.serial != serial || core.killed) return nullptr;
     // A tween whose target (or whose sequence's target) is gone is dead already, even
     // before the next step removes it.
-    for (const Core* at = &core; at; at = at->parent == detail::kNoSlot ? nullptr : slots_[at->parent].get()) {
+    for (const Core* at = &core; at;
+         at = at->parent == detail::kNoSlot ? nullptr : slots_[at->parent].get()) {
         if (at->TargetGone()) return nullptr;
     }
     return &core;
@@ -159,7 +161,8 @@ void TweenManager::Place(Core& sequence, double time, const Tween* member, std::
     const char* what = member ? "tween" : "callback";
     if (sequence.started || sequence.parent != detail::kNoSlot) {
         log::Error(
-            "Sequence: a {} can only be placed before the sequence's first step and not in a sequence that sits in "
+            "Sequence: a {} can only be placed before the sequence's first step and not in a sequence that "
+            "sits in "
             "another one; it is ignored",
             what);
         return;
@@ -172,7 +175,8 @@ void TweenManager::Place(Core& sequence, double time, const Tween* member, std::
     if (member) {
         placed = Find(member->slot_, member->serial_);
         if (!placed) {
-            log::Error("Sequence: the tween to place is not active (it has ended or was never made); it is ignored");
+            log::Error(
+                "Sequence: the tween to place is not active (it has ended or was never made); it is ignored");
             return;
         }
         if (placed == &sequence) {
@@ -208,7 +212,8 @@ void TweenManager::Place(Core& sequence, double time, const Tween* member, std::
 void TweenManager::Lengthen(Core& sequence, double seconds) {
     if (sequence.started || sequence.parent != detail::kNoSlot) {
         log::Error(
-            "Sequence: an interval can only be added before the sequence's first step and not to a sequence that "
+            "Sequence: an interval can only be added before the sequence's first step and not to a sequence "
+            "that "
             "sits in another one; it is ignored");
         return;
     }

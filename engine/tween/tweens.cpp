@@ -51,13 +51,15 @@ Sequence NewSequence() {
 
 Tween Jump(std::function<Vec3()> getter, std::function<void(Vec3)> setter, Vec3 end, float height, int jumps,
            float duration) {
-    return Create(std::make_unique<JumpDriver>(std::move(getter), std::move(setter), end, height, jumps), duration);
+    return Create(std::make_unique<JumpDriver>(std::move(getter), std::move(setter), end, height, jumps),
+                  duration);
 }
 
-Tween Punch(std::function<Vec3()> getter, std::function<void(Vec3)> setter, Vec3 punch, float duration, int vibrato,
-            float elasticity) {
-    return Create(std::make_unique<PunchDriver>(std::move(getter), std::move(setter), punch, vibrato, elasticity),
-                  duration);
+Tween Punch(std::function<Vec3()> getter, std::function<void(Vec3)> setter, Vec3 punch, float duration,
+            int vibrato, float elasticity) {
+    return Create(
+        std::make_unique<PunchDriver>(std::move(getter), std::move(setter), punch, vibrato, elasticity),
+        duration);
 }
 
 // --- objects
@@ -203,29 +205,30 @@ Tween Jump(Object& object, Vec3 worldPosition, float height, int jumps, float du
 
 Tween LocalJump(Object& object, Vec3 localPosition, float height, int jumps, float duration) {
     Object* target = &object;
-    return Jump([target] { return target->LocalPosition(); }, [target](Vec3 v) { target->SetLocalPosition(v); },
-                localPosition, height, jumps, duration)
+    return Jump([target] { return target->LocalPosition(); },
+                [target](Vec3 v) { target->SetLocalPosition(v); }, localPosition, height, jumps, duration)
         .BindTo(object);
 }
 
 Tween PunchScale(Object& object, Vec3 punch, float duration, int vibrato, float elasticity) {
     Object* target = &object;
-    return Punch([target] { return target->LocalScale(); }, [target](Vec3 v) { target->SetLocalScale(v); }, punch,
-                 duration, vibrato, elasticity)
+    return Punch([target] { return target->LocalScale(); }, [target](Vec3 v) { target->SetLocalScale(v); },
+                 punch, duration, vibrato, elasticity)
         .BindTo(object);
 }
 
 Tween PunchPosition(Object& object, Vec3 punch, float duration, int vibrato, float elasticity) {
     Object* target = &object;
-    return Punch([target] { return target->LocalPosition(); }, [target](Vec3 v) { target->SetLocalPosition(v); },
-                 punch, duration, vibrato, elasticity)
+    return Punch([target] { return target->LocalPosition(); },
+                 [target](Vec3 v) { target->SetLocalPosition(v); }, punch, duration, vibrato, elasticity)
         .BindTo(object);
 }
 
 Tween PunchRotation(Object& object, Vec3 punchDegrees, float duration, int vibrato, float elasticity) {
     Object* target = &object;
     return Punch([target] { return target->LocalEulerAngles(); },
-                 [target](Vec3 v) { target->SetLocalEulerAngles(v); }, punchDegrees, duration, vibrato, elasticity)
+                 [target](Vec3 v) { target->SetLocalEulerAngles(v); }, punchDegrees, duration, vibrato,
+                 elasticity)
         .BindTo(object);
 }
 

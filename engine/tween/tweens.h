@@ -73,7 +73,8 @@ Tween LocalMoveY(Object& object, float y, float duration);
 Tween LocalMoveZ(Object& object, float z, float duration);
 
 Tween Rotate(Object& object, Vec3 worldEulerAngles, float duration, RotateMode mode = RotateMode::Shortest);
-Tween LocalRotate(Object& object, Vec3 localEulerAngles, float duration, RotateMode mode = RotateMode::Shortest);
+Tween LocalRotate(Object& object, Vec3 localEulerAngles, float duration,
+                  RotateMode mode = RotateMode::Shortest);
 Tween LocalRotate(Object& object, Quat localRotation, float duration);
 
 Tween LocalScale(Object& object, Vec3 scale, float duration);
@@ -87,7 +88,8 @@ Tween LocalJump(Object& object, Vec3 localPosition, float height, int jumps, flo
 
 Tween PunchScale(Object& object, Vec3 punch, float duration, int vibrato = 10, float elasticity = 1.0f);
 Tween PunchPosition(Object& object, Vec3 punch, float duration, int vibrato = 10, float elasticity = 1.0f);
-Tween PunchRotation(Object& object, Vec3 punchDegrees, float duration, int vibrato = 10, float elasticity = 1.0f);
+Tween PunchRotation(Object& object, Vec3 punchDegrees, float duration, int vibrato = 10,
+                    float elasticity = 1.0f);
 
 }  // namespace tween
 }  // namespace engine

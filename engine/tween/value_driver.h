@@ -15,9 +15,9 @@
 namespace engine {
 
 template <class T>
-inline constexpr bool kIsTweenValue = std::is_same_v<T, float> || std::is_same_v<T, Vec2> ||
-                                      std::is_same_v<T, Vec3> || std::is_same_v<T, Color> ||
-                                      std::is_same_v<T, Quat>;
+inline constexpr bool kIsTweenValue =
+    std::is_same_v<T, float> || std::is_same_v<T, Vec2> || std::is_same_v<T, Vec3> ||
+    std::is_same_v<T, Color> || std::is_same_v<T, Quat>;
 
 template <class T>
 constexpr TweenValueKind TweenValueKindOf() {
@@ -38,8 +38,8 @@ T Interpolate(const T& start, const T& end, float share) {
         return glm::slerp(start, end, share);
     } else if constexpr (std::is_same_v<T, Color>) {
         const float keep = 1.0f - share;
-        return {start.r * keep + end.r * share, start.g * keep + end.g * share, start.b * keep + end.b * share,
-                start.a * keep + end.a * share};
+        return {start.r * keep + end.r * share, start.g * keep + end.g * share,
+                start.b * keep + end.b * share, start.a * keep + end.a * share};
     } else {
         return start * (1.0f - share) + end * share;
     }

@@ -27,11 +27,11 @@ struct Sample {
 
 TEST(EaseTest, CurvesHaveTheirShapes) {
     const Sample samples[] = {
-        {Ease::Linear, 0.3f, 0.3f},         {Ease::InQuad, 0.5f, 0.25f},   {Ease::OutQuad, 0.5f, 0.75f},
-        {Ease::InOutQuad, 0.25f, 0.125f},   {Ease::InOutQuad, 0.75f, 0.875f}, {Ease::InCubic, 0.5f, 0.125f},
-        {Ease::OutCubic, 0.5f, 0.875f},     {Ease::InOutCubic, 0.25f, 0.0625f}, {Ease::InSine, 0.5f, 0.29289f},
-        {Ease::OutSine, 0.5f, 0.70711f},    {Ease::InOutSine, 0.5f, 0.5f},  {Ease::InBack, 0.5f, -0.08770f},
-        {Ease::OutBack, 0.5f, 1.08770f},    {Ease::InOutBack, 0.5f, 0.5f},
+        {Ease::Linear, 0.3f, 0.3f},       {Ease::InQuad, 0.5f, 0.25f},        {Ease::OutQuad, 0.5f, 0.75f},
+        {Ease::InOutQuad, 0.25f, 0.125f}, {Ease::InOutQuad, 0.75f, 0.875f},   {Ease::InCubic, 0.5f, 0.125f},
+        {Ease::OutCubic, 0.5f, 0.875f},   {Ease::InOutCubic, 0.25f, 0.0625f}, {Ease::InSine, 0.5f, 0.29289f},
+        {Ease::OutSine, 0.5f, 0.70711f},  {Ease::InOutSine, 0.5f, 0.5f},      {Ease::InBack, 0.5f, -0.08770f},
+        {Ease::OutBack, 0.5f, 1.08770f},  {Ease::InOutBack, 0.5f, 0.5f},
     };
     for (const Sample& s : samples) {
         EXPECT_NEAR(EaseValue(s.ease, s.t), s.expected, 1e-4f) << EnumName(s.ease) << " at " << s.t;

@@ -210,7 +210,8 @@ TEST_F(SequenceTest, SequencesNest) {
     float a = 0.0f;
     float b = 0.0f;
     Sequence inner = tween::NewSequence().Append(FloatTween(a, 1.0f, 0.5f).SetEase(Ease::Linear));
-    Sequence outer = tween::NewSequence().Append(inner).Append(FloatTween(b, 1.0f, 0.5f).SetEase(Ease::Linear));
+    Sequence outer =
+        tween::NewSequence().Append(inner).Append(FloatTween(b, 1.0f, 0.5f).SetEase(Ease::Linear));
     EXPECT_FLOAT_EQ(outer.Duration(), 1.0f);
     Frames(1);
     EXPECT_FLOAT_EQ(a, 0.5f);

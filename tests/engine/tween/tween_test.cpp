@@ -208,7 +208,8 @@ TEST_F(TweenTest, DelayedCallsRunOnGameOrRealTime) {
     int game = 0;
     int real = 0;
     tween::DelayedCall(1.0f, [&] { ++game; });
-    tween::DelayedCall(1.0f, [&] { ++real; }, true);
+    tween::DelayedCall(
+        1.0f, [&] { ++real; }, true);
     Time::SetTimeScale(0.5f);
     Frames(4);
     EXPECT_EQ(game, 0);
