@@ -1,0 +1,52 @@
+// AppCore::DataManager: the persistence service. Creates the tamper-checked and the open
+// store with the JSON service's converter, the typed DataContainer over the open store, and
+// the registry of which store serves each key the settings list. Start-up creates it right
+// after the JSON service; anything added later finds it through Instance().
+#pragma once
+
+#include <map>
+#include <memory>
+
+#include "appcore/persistence/data_container.h"
+#include "appcore/persistence/default_prefs_manager.h"
+#include "appcore/persistence/encrypted_prefs_store.h"
+#include "appcore/persistence/i_data_manager.h"
+#include "appcore/persistence/prefs_key.h"
+#include "engine/core/component.h"
+#include "engine/core/ref.h"
+#include "engine/core/reflection.h"
+
+namespace AppCore {
+
+class DataManager final : public engine::Component, public IDataManager {
+    VELKAR_REFLECTED(DataManager);
+
+public:
+    // The live data manager, or null before start-up created it.
+    static IDataManager* Instance() { return _instance.Get(); }
+
+    IJsonConverter* DefaultJsonConverter() const { return _defaultJsonConverter.Get(); }
+    IPrefsManager& EncryptedPrefsManager() override { return *_encryptedPrefsManager; }
+    IPrefsManager& DefaultPrefsManager() override { return *_defaultPrefsManager; }
+    AppCore::DataContainer& DataContainer() override { return *_dataContainer; }
+
+    // The open or the tamper-checked store; null for any other value.
+    IPrefsManager* GetManager(PrefsContainerType prefsContainerType);
+    // The store registered for the key in the settings; null when it is not registered.
+    IPrefsManager* GetManager(PrefsKey prefsKey);
+
+    // Throws MissingObjectError without a JSON service (nothing is created then), and
+    // PrefsKeyError for a bad settings key list (the stores and the container stay usable).
+    void OnCreate() override;
+
+private:
+    static engine::Ref<DataManager> _instance;
+
+    engine::Ref<IJsonConverter> _defaultJsonConverter;
+    std::unique_ptr<EncryptedPrefsStore> _encryptedPrefsManager;
+    std::unique_ptr<AppCore::DefaultPrefsManager> _defaultPrefsManager;
+    std::unique_ptr<AppCore::DataContainer> _dataContainer;
+    std::map<PrefsKey, IPrefsManager*> _keyManagers;
+};
+
+}  // namespace AppCore

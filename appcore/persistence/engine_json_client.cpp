@@ -1,0 +1,35 @@
+#include "appcore/persistence/engine_json_client.h"
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/content_error.h"
+#include "engine/core/field_io.h"
+
+VELKAR_REFLECT(AppCore::EngineJsonClient) {}
+
+namespace AppCore {
+namespace {
+constexpr const char* kSource = "JSON text";
+}
+
+std::string EngineJsonClient::SerializeValue(const engine::TypeDesc& desc, const void* value) const {
+    return engine::WriteValue(desc, value).dump();
+}
+
+bool EngineJsonClient::DeserializeValue(const engine::TypeDesc& desc, void* value,
+                                        const std::string& json) const {
+    if (json.empty()) return false;
+    nlohmann::json document;
+    try {
+        document = nlohmann::json::parse(json);
+    } catch (const nlohmann::json::parse_error& error) {
+        throw engine::ContentError(kSource, "", "", std::string("not valid JSON: ") + error.what());
+    }
+    if (document.is_null()) return false;
+    engine::ReadContext context;
+    context.file = kSource;
+    engine::ReadValue(desc, value, document, context, "");
+    return true;
+}
+
+}  // namespace AppCore

@@ -1,0 +1,3 @@
+#include "appcore/persistence/json_client.h"
+
+VELKAR_REFLECT(AppCore::JsonClient) {}

@@ -1,0 +1,110 @@
+// The game's data folder as a player meets it: the store is created at start, a damaged one
+// is set aside and the game still starts, and a second game on the same folder is refused.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include <fmt/format.h>
+
+#include "engine/storage/device_store.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct GameRun {
+    int exitCode = -1;
+    std::string output;
+};
+
+std::string Velkar() {
+    return (fs::read_symlink("/proc/self/exe").parent_path().parent_path() / "app" / "velkar").string();
+}
+
+GameRun Start(const std::string& dataDir, const std::string& extra = "") {
+    // fmt rather than +: GCC 12 warns falsely on chains of string concatenation at -O3.
+    std::string command =
+        fmt::format("'{}' --headless --frames 10 --data-dir '{}' {} 2>&1", Velkar(), dataDir, extra);
+    GameRun run;
+    std::FILE* pipe = popen(command.c_str(), "r");
+    char buffer[4096];
+    std::size_t n;
+    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0)
+        run.output.append(buffer, n);
+    int status = pclose(pipe);
+    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return run;
+}
+
+std::string ReadAll(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+class DataFolder : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string pattern = (fs::temp_directory_path() / "velkar-app-XXXXXX").string();
+        dir_ = mkdtemp(pattern.data());
+    }
+    void TearDown() override {
+        std::error_code ignored;
+        fs::remove_all(dir_, ignored);
+    }
+    fs::path dir_;
+};
+
+TEST_F(DataFolder, FirstStartCreatesAStoreOtherToolsCanRead) {
+    GameRun run = Start((dir_ / "fresh").string());
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    fs::path store = dir_ / "fresh" / "prefs.sqlite3";
+    ASSERT_TRUE(fs::exists(store));
+    if (std::system("command -v sqlite3 >/dev/null 2>&1") == 0) {
+        std::string query = fmt::format("sqlite3 '{}' \"SELECT count(*) FROM prefs\"", store.string());
+        std::FILE* pipe = popen(query.c_str(), "r");
+        char line[64] = {};
+        ASSERT_NE(std::fgets(line, sizeof line, pipe), nullptr);
+        EXPECT_EQ(pclose(pipe), 0);
+    }
+    auto opened = engine::DeviceStore::Open((dir_ / "fresh").string());
+    EXPECT_EQ(opened->IntegrityCheck(), "ok");
+}
+
+TEST_F(DataFolder, DamagedStoreIsSetAsideAndTheGameStarts) {
+    fs::create_directories(dir_);
+    const std::string garbage = "a store scribbled over by something else";
+    std::ofstream(dir_ / "prefs.sqlite3", std::ios::binary) << garbage;
+
+    GameRun run = Start(dir_.string());
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    int moved = 0;
+    for (const auto& entry : fs::directory_iterator(dir_)) {
+        if (entry.path().filename().string().rfind("prefs.sqlite3.damaged-", 0) == 0) {
+            ++moved;
+            EXPECT_EQ(ReadAll(entry.path()), garbage);
+        }
+    }
+    EXPECT_EQ(moved, 1);
+    EXPECT_NE(ReadAll(dir_ / "velkar.log").find("is damaged"), std::string::npos);
+    auto fresh = engine::DeviceStore::Open(dir_.string());
+    EXPECT_EQ(fresh->IntegrityCheck(), "ok");
+}
+
+TEST_F(DataFolder, SecondGameOnTheSameFolderIsRefused) {
+    auto running = engine::DeviceStore::Open(dir_.string());
+    running->SetInt("Level", 3);
+    GameRun run = Start(dir_.string());
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_NE(run.output.find("in use by another Velkar process"), std::string::npos) << run.output;
+    EXPECT_EQ(running->GetInt("Level"), 3);
+}
+
+}  // namespace
