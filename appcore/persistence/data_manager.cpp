@@ -17,20 +17,20 @@ void DataManager::OnCreate() {
         engine::Destroy(GetObject());
         return;
     }
-    // Checked before claiming Instance, so a failed creation leaves no half-made service.
+    // Everything that can fail short of the key list comes before claiming Instance, so a
+    // failed creation leaves no half-made service behind.
     JsonManager* json = JsonManager::Instance();
     if (!json)
         throw MissingObjectError(
             "DataManager needs the JsonManager, which is created before it; there is none");
-
-    _instance = this;
-    GetObject().MarkSurvivesSceneChanges();
     if (AppCore::JsonClient* client = json->JsonClient())
         _defaultJsonConverter = engine::Ref<IJsonConverter>(client);
-
     _encryptedPrefsManager = std::make_unique<EncryptedPrefsStore>(_defaultJsonConverter);
     _defaultPrefsManager = std::make_unique<AppCore::DefaultPrefsManager>(_defaultJsonConverter);
     _dataContainer = std::make_unique<AppCore::DataContainer>(*this);
+
+    _instance = this;
+    GetObject().MarkSurvivesSceneChanges();
 
     for (const CustomPrefsKey& key : AppCoreSettings::Instance().customPrefs.GetKeys()) {
         std::optional<PrefsKey> member = engine::EnumFromName<PrefsKey>(key.name);

@@ -35,8 +35,10 @@ public:
     // The store registered for the key in the settings; null when it is not registered.
     IPrefsManager* GetManager(PrefsKey prefsKey);
 
-    // Throws MissingObjectError without a JSON service (nothing is created then), and
-    // PrefsKeyError for a bad settings key list (the stores and the container stay usable).
+    // Throws MissingObjectError without a JSON service and StorageError without a device
+    // store (Instance stays unset then), and PrefsKeyError for a bad settings key list (the
+    // manager is live: its stores and container stay usable, the registry keeps the keys
+    // before the bad one).
     void OnCreate() override;
 
 private:
