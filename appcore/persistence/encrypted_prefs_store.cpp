@@ -60,7 +60,12 @@ std::string EncryptedPrefsStore::FloatText(float value) {
 std::string EncryptedPrefsStore::Md5Hex(const std::string& bytes) {
     unsigned char digest[EVP_MAX_MD_SIZE];
     unsigned int length = 0;
-    if (EVP_Digest(bytes.data(), bytes.size(), digest, &length, EVP_md5(), nullptr) != 1)
+    // Fetched once: the implicit fetch behind EVP_md5() costs as much as the digest itself.
+    static const EVP_MD* const md5 = [] {
+        const EVP_MD* fetched = EVP_MD_fetch(nullptr, "MD5", nullptr);
+        return fetched ? fetched : EVP_md5();
+    }();
+    if (EVP_Digest(bytes.data(), bytes.size(), digest, &length, md5, nullptr) != 1)
         throw std::runtime_error("MD5 is not available from the crypto library");
     static constexpr char kHex[] = "0123456789abcdef";
     std::string hex(2 * length, '0');
