@@ -1,0 +1,27 @@
+// AppCore::EnumExtensions: the number of named members of a registered enumeration
+// (VELKAR_ENUM). An enumeration that was never registered throws std::logic_error naming it.
+#pragma once
+
+#include <type_traits>
+
+#include "engine/core/reflection.h"
+
+namespace AppCore {
+
+class EnumExtensions {
+public:
+    EnumExtensions() = delete;
+
+    template <class T>
+    static int GetEnumElementsCount() {
+        static_assert(std::is_enum_v<T>, "GetEnumElementsCount counts the members of an enumeration");
+        return engine::EnumMemberCount<T>();
+    }
+    template <class T>
+    static int GetEnumElementsCount(T value) {
+        (void)value;
+        return GetEnumElementsCount<T>();
+    }
+};
+
+}  // namespace AppCore
