@@ -1,5 +1,6 @@
 // The tween manager's per-frame cost: one step of many running tweens, on plain values
-// through getter/setter pairs and on object positions (each write moves an object).
+// through getter/setter pairs (one long pass each, the common case) and on object positions
+// (endless yoyo loops; each write moves an object).
 #include <benchmark/benchmark.h>
 
 #include <vector>
@@ -10,6 +11,9 @@
 #include "engine/tween/tweens.h"
 
 namespace {
+
+// Long enough that no tween ends while the benchmark steps them.
+constexpr float kLong = 1.0e6f;
 
 engine::EngineOptions BenchOptions() {
     engine::EngineOptions options;
@@ -24,8 +28,7 @@ void BM_StepFloatTweens(benchmark::State& state) {
     std::vector<float> values(count, 0.0f);
     for (std::size_t i = 0; i < count; ++i) {
         float* value = &values[i];
-        engine::tween::To<float>([value] { return *value; }, [value](float v) { *value = v; }, 1.0f, 2.0f)
-            .SetLoops(-1, engine::LoopType::Yoyo);
+        engine::tween::To<float>([value] { return *value; }, [value](float v) { *value = v; }, 1.0f, kLong);
     }
     for (auto _ : state) {
         manager.StepTweens(1.0f / 60, 1.0f / 60);

@@ -197,6 +197,7 @@ void TweenManager::Place(Core& sequence, double time, const Tween* member, std::
         }
         placed->parent = sequence.self;
         placed->paused = false;
+        compactDue_ = true;
     }
     detail::SequenceEntry entry;
     entry.start = time;
@@ -236,12 +237,12 @@ void TweenManager::KillAll() {
     for (const auto& core : slots_) {
         if (core->serial != 0) core->killed = true;
     }
+    compactDue_ = true;
 }
 
 // --- the step
 
 void TweenManager::StepTweens(float frameTime, float realFrameTime) {
-    stepping_ = true;
     // Tweens created during the step wait for the next one.
     const std::size_t count = active_.size();
     for (std::size_t i = 0; i < count; ++i) {
@@ -254,8 +255,7 @@ void TweenManager::StepTweens(float frameTime, float realFrameTime) {
         if (core.paused) continue;
         Advance(core, core.ignoreTimeScale ? realFrameTime : frameTime);
     }
-    stepping_ = false;
-    Compact();
+    if (compactDue_) Compact();
 }
 
 void TweenManager::Advance(Core& core, double seconds) {
@@ -313,7 +313,12 @@ void TweenManager::Goto(Core& core, double position, Core& root) {
     if (!core.isSequence) {
         long long pass = 0;
         double local = core.duration;
-        if (core.duration > 0.0) Split(core, position, pass, local);
+        if (core.loops == 1) {
+            // One pass, the common case: no pass arithmetic.
+            local = std::min(position, core.duration);
+        } else if (core.duration > 0.0) {
+            Split(core, position, pass, local);
+        }
         ApplyValue(core, pass, local);
         return;
     }
@@ -484,6 +489,7 @@ void TweenManager::Run(std::vector<std::function<void()>>& callbacks, Core& root
 
 void TweenManager::MarkKilled(Core& core) {
     core.killed = true;
+    compactDue_ = true;
     for (const detail::SequenceEntry& entry : core.entries) {
         if (entry.slot != detail::kNoSlot) MarkKilled(Slot(entry.slot));
     }
@@ -493,6 +499,7 @@ void TweenManager::MarkKilled(Core& core) {
 
 void TweenManager::Compact() {
     // Released records are destroyed last: their callbacks' captures may reach back here.
+    compactDue_ = false;
     std::vector<Core> graveyard;
     std::size_t kept = 0;
     for (std::size_t i = 0; i < active_.size(); ++i) {

@@ -85,7 +85,8 @@ private:
     std::vector<std::uint32_t> freeSlots_;
     // Top-level tweens in creation order (members leave it at the next compaction).
     std::vector<std::uint32_t> active_;
-    bool stepping_ = false;
+    // Something was killed or placed in a sequence since the last compaction.
+    bool compactDue_ = false;
 };
 
 }  // namespace engine
