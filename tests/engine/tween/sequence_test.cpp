@@ -223,6 +223,47 @@ TEST_F(SequenceTest, SequencesNest) {
     EXPECT_FALSE(inner.IsActive());
 }
 
+TEST_F(SequenceTest, CompletingAnEndlessLoopEndsItsCurrentPass) {
+    float value = 0.0f;
+    bool completed = false;
+    Sequence loop = tween::NewSequence().SetLoops(-1);
+    loop.Append(FloatTween(value, 4.0f, 0.5f).SetEase(Ease::Linear))
+        .Append(FloatTween(value, 1.0f, 0.5f).SetEase(Ease::Linear))
+        .OnComplete([&] { completed = true; });
+    Frames(5);  // a quarter into the second pass
+    EXPECT_FLOAT_EQ(value, 2.0f);
+    loop.Kill(true);
+    EXPECT_EQ(value, 1.0f);
+    EXPECT_TRUE(completed);
+    EXPECT_FALSE(loop.IsActive());
+}
+
+TEST_F(SequenceTest, YoyoLoopsPlayTheTimelineBackAndRunCallbacksGoingForward) {
+    float a = 0.0f;
+    float b = 0.0f;
+    int calls = 0;
+    Sequence sequence = tween::NewSequence().SetLoops(3, LoopType::Yoyo);
+    sequence.Append(FloatTween(a, 1.0f, 0.5f).SetEase(Ease::Linear))
+        .AppendCallback([&] { ++calls; })
+        .Append(FloatTween(b, 1.0f, 0.5f).SetEase(Ease::Linear));
+    Frames(4);
+    EXPECT_EQ(a, 1.0f);
+    EXPECT_EQ(b, 1.0f);
+    EXPECT_EQ(calls, 1);
+    Frames(1);  // backwards: b comes down first, a is untouched
+    EXPECT_FLOAT_EQ(b, 0.5f);
+    EXPECT_EQ(a, 1.0f);
+    Frames(3);
+    EXPECT_EQ(a, 0.0f);
+    EXPECT_EQ(b, 0.0f);
+    EXPECT_EQ(calls, 1);
+    Frames(4);
+    EXPECT_EQ(a, 1.0f);
+    EXPECT_EQ(b, 1.0f);
+    EXPECT_EQ(calls, 2);
+    EXPECT_FALSE(sequence.IsActive());
+}
+
 TEST_F(SequenceTest, PlacementMistakesAreRefusedWithAMessage) {
     LogCapture log;
     float value = 0.0f;
