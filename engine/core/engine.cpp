@@ -90,6 +90,8 @@ Scene& Engine::CreateScene(const std::string& name) {
 void Engine::LoadScene(const std::string& name) {
     std::vector<std::unique_ptr<Object>> roots = ReadSceneFile(ContentPath("scenes/" + name + ".json"));
     if (!inFrame_) {
+        // A load asked for earlier and not yet applied is superseded by this one.
+        pendingScene_.reset();
         ReplaceScenes(name, std::move(roots));
         return;
     }
