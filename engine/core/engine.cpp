@@ -42,8 +42,15 @@ Engine::Engine(EngineOptions options) : options_(std::move(options)), clock_(opt
     surviving_ = std::make_unique<Scene>(this, "SurvivingScene", true);
     g_current = this;
     if (options_.installModules) {
-        for (const ModuleFactory& factory : RegisteredModules()) {
-            if (auto module = factory(*this)) modules_.push_back(std::move(module));
+        try {
+            for (const ModuleFactory& factory : RegisteredModules()) {
+                if (auto module = factory(*this)) modules_.push_back(std::move(module));
+            }
+        } catch (...) {
+            // A module that rejects its settings fails the engine; the next one may still run.
+            modules_.clear();
+            g_current = nullptr;
+            throw;
         }
     }
 }
