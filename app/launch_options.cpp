@@ -2,6 +2,10 @@
 
 #include <CLI/CLI.hpp>
 
+#include "engine/core/content_error.h"
+#include "engine/input/input_module.h"
+#include "engine/input/scripted_pointer_source.h"
+
 #include <cstdlib>
 #include <iostream>
 
@@ -36,6 +40,12 @@ std::optional<int> ParseLaunchOptions(int argc, char** argv, LaunchOptions& opti
                    "Sound output: auto (a device when one opens), device, or virtual (no output, "
                    "exact timing); default: auto, headless: virtual")
         ->check(CLI::IsMember({"auto", "device", "virtual"}));
+    app.add_option("--input", options.inputFile,
+                   "Drive the pointer from a JSON timeline: "
+                   "[{\"frame\": N, \"action\": \"press|move|release\", \"x\": px, \"y\": px}, ...]")
+        ->check(CLI::ExistingFile);
+    app.add_option("--screen", options.screen, "Screen size in pixels when headless, WIDTHxHEIGHT")
+        ->default_str("1080x2340");
 
     try {
         app.parse(argc, argv);
@@ -46,6 +56,19 @@ std::optional<int> ParseLaunchOptions(int argc, char** argv, LaunchOptions& opti
     } catch (const CLI::ParseError& error) {
         app.exit(error);
         return 2;
+    }
+    if (!options.screen.empty() && !engine::InputModule::ParseScreenSize(options.screen)) {
+        std::cerr << "--screen: expected WIDTHxHEIGHT in pixels, such as 1080x2340, not \"" << options.screen
+                  << "\"\nRun with --help for more information.\n";
+        return 2;
+    }
+    if (!options.inputFile.empty()) {
+        try {
+            engine::ScriptedPointerSource::FromFile(options.inputFile);
+        } catch (const engine::ContentError& error) {
+            std::cerr << "--input: " << error.what() << "\n";
+            return 2;
+        }
     }
     if (*framesOption) options.frames = frames;
     if (*seedOption) options.seed = seed;

@@ -17,6 +17,8 @@ struct LaunchOptions {
     // Sound output: "auto", "device" or "virtual"; empty = not given (headless runs then
     // keep sound time without a device).
     std::string audio;
+    std::string inputFile;  // a scripted pointer timeline (JSON)
+    std::string screen;     // "WxH" pixels; empty = the default
 };
 
 // Parses argv. Returns the exit code to leave with when the run should not go on (0 after

@@ -27,6 +27,8 @@ int Run(const Velkar::LaunchOptions& options) {
     engineOptions.settings["audio"] = !options.audio.empty() ? options.audio
                                       : options.headless     ? "virtual"
                                                              : "auto";
+    if (!options.inputFile.empty()) engineOptions.settings["input"] = options.inputFile;
+    if (!options.screen.empty()) engineOptions.settings["screen"] = options.screen;
     if (options.seed) {
         engineOptions.seed = *options.seed;
         engineOptions.seedRandom = true;

@@ -1,0 +1,3 @@
+#include "appcore/foundation/base_scene_load_condition.h"
+
+VELKAR_REFLECT(AppCore::BaseSceneLoadCondition) {}

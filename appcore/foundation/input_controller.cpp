@@ -1,0 +1,49 @@
+#include "appcore/foundation/input_controller.h"
+
+#include "engine/core/object.h"
+#include "engine/input/pointer.h"
+
+VELKAR_REFLECT(AppCore::InputController) {
+    type.Field("_mouseData", &InputController::_mouseData);
+}
+
+namespace AppCore {
+
+namespace {
+engine::Ref<IInputController> g_instance;
+}  // namespace
+
+IInputController* InputController::Instance() {
+    return g_instance.Get();
+}
+
+void InputController::OnCreate() {
+    if (g_instance && g_instance.Get() != this) {
+        engine::Destroy(GetObject());
+        return;
+    }
+    g_instance = engine::Ref<IInputController>(this, *this);
+    GetObject().MarkSurvivesSceneChanges();
+    engine::Pointer::SetMultiTouchEnabled(false);
+    _mouseData = AppCore::MouseData::GetDefaultFromUpdate();
+}
+
+void InputController::OnFrame() {
+    if (engine::Pointer::Pressed()) {
+        _mouseData = AppCore::MouseData::GetDefaultFromUpdate();
+        const AppCore::MouseData snapshot = _mouseData;
+        OnMouseTouchedEvent.Raise(snapshot);
+    }
+    if (engine::Pointer::Held()) {
+        const AppCore::MouseData snapshot = _mouseData;
+        OnMouseHoldEvent.Raise(snapshot);
+        _mouseData = AppCore::MouseData(_mouseData, engine::Pointer::Position());
+    }
+    if (engine::Pointer::Released()) {
+        const AppCore::MouseData snapshot = _mouseData;
+        OnMouseReleasedEvent.Raise(snapshot);
+        _mouseData = AppCore::MouseData::GetDefaultFromUpdate();
+    }
+}
+
+}  // namespace AppCore

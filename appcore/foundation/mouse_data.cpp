@@ -1,0 +1,63 @@
+#include "appcore/foundation/mouse_data.h"
+
+#include <glm/geometric.hpp>
+
+#include "engine/core/engine.h"
+#include "engine/core/time.h"
+#include "engine/input/pointer.h"
+
+VELKAR_REFLECT(AppCore::MouseData) {
+    type.Field("_isTouching", &MouseData::_isTouching)
+        .Field("_touchTimeScaled", &MouseData::_touchTimeScaled)
+        .Field("_touchTimeUnscaled", &MouseData::_touchTimeUnscaled)
+        .Field("_previousFramePosition", &MouseData::_previousFramePosition)
+        .Field("_summaryDragDistance", &MouseData::_summaryDragDistance)
+        .Field("_summaryDragDelta", &MouseData::_summaryDragDelta)
+        .Field("_frameDragDelta", &MouseData::_frameDragDelta);
+}
+
+namespace AppCore {
+
+MouseData::MouseData(const IMouseData& other)
+    : _isTouching(other.IsTouching()),
+      _touchTimeScaled(other.TouchTimeScaled()),
+      _touchTimeUnscaled(other.TouchTimeUnscaled()),
+      _previousFramePosition(other.PrevMousePos()),
+      _summaryDragDistance(other.SummaryDragDistance()),
+      _summaryDragDelta(other.SummaryDragDelta()),
+      _frameDragDelta(other.FrameDragDelta()) {}
+
+MouseData::MouseData(const IMouseData& mouseData, engine::Vec2 mousePos) : MouseData(mouseData) {
+    const std::optional<engine::Vec2> previous = mouseData.PrevMousePos();
+    const engine::Vec2 delta = previous ? mousePos - *previous : engine::Vec2(0.0f);
+    _isTouching = true;
+    _frameDragDelta = delta;
+    _summaryDragDelta = mouseData.SummaryDragDelta() + delta;
+    _summaryDragDistance = mouseData.SummaryDragDistance() + glm::length(delta);
+    _previousFramePosition = mousePos;
+}
+
+MouseData MouseData::GetDefaultFromUpdate() {
+    return GetDefault(engine::Time::GameTime(), engine::Time::RealTime());
+}
+
+MouseData MouseData::GetDefault(float touchTime, float touchTimeUnscaled) {
+    MouseData fresh;
+    fresh._touchTimeScaled = touchTime;
+    fresh._touchTimeUnscaled = touchTimeUnscaled;
+    return fresh;
+}
+
+engine::Vec2 MouseData::Position() const {
+    return engine::Pointer::Position();
+}
+
+float MouseData::TouchDurationScaled() const {
+    return engine::Time::GameTime() - _touchTimeScaled;
+}
+
+float MouseData::TouchDurationUnscaled() const {
+    return engine::Time::RealTime() - _touchTimeUnscaled;
+}
+
+}  // namespace AppCore

@@ -1,0 +1,3 @@
+#include "appcore/foundation/service_initializer.h"
+
+VELKAR_REFLECT(AppCore::ServiceInitializer) {}

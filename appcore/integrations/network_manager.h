@@ -1,0 +1,44 @@
+// Keeps a current answer to "is the internet reachable?": once a second it resolves a public
+// host and pings its first address, and announces every change of the answer.
+//
+// The host is the engine setting "net.ping_host" (default kDefaultPingHost).
+#pragma once
+
+#include <string>
+
+#include "engine/core/component.h"
+#include "engine/core/event.h"
+#include "engine/core/reflection.h"
+#include "engine/core/routine.h"
+
+namespace AppCore {
+
+class NetworkManager final : public engine::Component {
+    VELKAR_REFLECTED(NetworkManager);
+
+public:
+    static constexpr const char* kDefaultPingHost = "one.one.one.one";
+    // A reply later than this counts as none.
+    static constexpr int kReplyLimitMilliseconds = 4999;
+
+    // The live service, or null.
+    static NetworkManager* Instance();
+
+    // True after the last check got a reply in time; false at first.
+    bool HasConnection() const { return _hasConnection; }
+    // Raised with the new value each time HasConnection changes, and only then.
+    engine::Event<bool> OnChangeInternetAvailability;
+
+    const std::string& PingHost() const { return _pingHost; }
+
+    void OnCreate() override;
+
+private:
+    void SetHasConnection(bool value);
+    engine::Routine CheckCycle();
+
+    bool _hasConnection = false;
+    std::string _pingHost = kDefaultPingHost;
+};
+
+}  // namespace AppCore
