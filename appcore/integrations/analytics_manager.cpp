@@ -1,0 +1,87 @@
+#include "appcore/integrations/analytics_manager.h"
+
+#include <fmt/format.h>
+
+#include "engine/core/log.h"
+#include "engine/core/object.h"
+#include "engine/sdk/analytics_sdk.h"
+#include "engine/sdk/social_network_sdk.h"
+#include "engine/storage/device_store.h"
+
+VELKAR_REFLECT(Pyxo::AnalyticsManager) {}
+
+namespace Pyxo {
+
+namespace {
+engine::Ref<IAnalyticsManager> g_instance;
+
+std::string LevelName(int levelNumber) {
+    return fmt::format("level_{0}", levelNumber);
+}
+}  // namespace
+
+IAnalyticsManager* AnalyticsManager::Instance() {
+    return g_instance.Get();
+}
+
+void AnalyticsManager::OnCreate() {
+    if (g_instance) {
+        engine::log::Error("AnalyticsManager already exists!");
+        engine::Destroy(GetObject());
+        return;
+    }
+    g_instance = engine::Ref<IAnalyticsManager>(this, *this);
+    GetObject().MarkSurvivesSceneChanges();
+
+    InitializeSocialSdk();
+    engine::AnalyticsSdk& analytics = engine::AnalyticsSdk::Current();
+    analytics.Initialize();
+    if (!WasAnalyticsAlreadyLaunched()) {
+        SetWasAnalyticsAlreadyLaunched(true);
+        analytics.DesignEvent("app_first_launch");
+    }
+    analytics.DesignEvent("app_launch");
+}
+
+void AnalyticsManager::InitializeSocialSdk() {
+    engine::SocialNetworkSdk& social = engine::SocialNetworkSdk::Current();
+    if (!social.IsInitialized()) {
+        social.Initialize([this] { InitializeSocialSdk(); }, this);
+        return;
+    }
+    social.ActivateApp();
+    _isInitialized = true;
+}
+
+bool AnalyticsManager::WasAnalyticsAlreadyLaunched() const {
+    try {
+        return engine::DeviceStore::Current().GetInt(kWasLaunchedKey, 0) == 1;
+    } catch (const engine::StorageError& error) {
+        engine::log::Error("AnalyticsManager: the first-launch flag cannot be read: {}", error.what());
+        return false;
+    }
+}
+
+void AnalyticsManager::SetWasAnalyticsAlreadyLaunched(bool value) {
+    try {
+        engine::DeviceStore::Current().SetInt(kWasLaunchedKey, value ? 1 : 0);
+    } catch (const engine::StorageError& error) {
+        engine::log::Error("AnalyticsManager: the first-launch flag cannot be stored: {}", error.what());
+    }
+}
+
+void AnalyticsManager::SendStartLevel(int levelNumber) {
+    engine::AnalyticsSdk::Current().ProgressionEvent(engine::ProgressionStatus::Start,
+                                                     LevelName(levelNumber));
+}
+
+void AnalyticsManager::SendFailLevel(int levelNumber) {
+    engine::AnalyticsSdk::Current().ProgressionEvent(engine::ProgressionStatus::Fail, LevelName(levelNumber));
+}
+
+void AnalyticsManager::SendCompleteLevel(int levelNumber) {
+    engine::AnalyticsSdk::Current().ProgressionEvent(engine::ProgressionStatus::Complete,
+                                                     LevelName(levelNumber));
+}
+
+}  // namespace Pyxo

@@ -1,0 +1,46 @@
+// The shipped start-up: the start scene's initializer, the settings asset and its loadable
+// service lead to the level scene and the launch events.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "engine/core/engine.h"
+#include "engine/sdk/analytics_sdk.h"
+
+namespace {
+
+std::vector<std::string> LaunchEvents(const std::string& dataDir, std::string& sceneAfter) {
+    engine::Engine engine({.fixedStep = 1.0 / 60, .dataDir = dataDir});
+    engine.LoadScene("InitScene");
+    EXPECT_EQ(engine.ActiveScene().Name(), "InitScene");
+    for (int frame = 0; frame < 120; ++frame)
+        engine.RunFrame();
+    sceneAfter = engine.ActiveScene().Name();
+    return engine::AnalyticsSdk::Current().DesignEventNames();
+}
+
+TEST(StartUp, TheShippedContentReachesTheLevelAndReportsTheFirstLaunchOnce) {
+    const auto data =
+        std::filesystem::temp_directory_path() / ("velkar_startup_" + std::to_string(::getpid()));
+    std::filesystem::remove_all(data);
+    std::string scene;
+    EXPECT_EQ(LaunchEvents(data.string(), scene),
+              (std::vector<std::string>{"app_first_launch", "app_launch"}));
+    EXPECT_EQ(scene, "Level");
+    EXPECT_EQ(LaunchEvents(data.string(), scene), std::vector<std::string>{"app_launch"});
+    EXPECT_EQ(scene, "Level");
+
+    std::ifstream in(data / "analytics.jsonl");
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    EXPECT_EQ(lines, (std::vector<std::string>{
+                         R"({"call":"initialize"})", R"({"call":"design","name":"app_first_launch"})",
+                         R"({"call":"design","name":"app_launch"})", R"({"call":"initialize"})",
+                         R"({"call":"design","name":"app_launch"})"}));
+    std::filesystem::remove_all(data);
+}
+
+}  // namespace
