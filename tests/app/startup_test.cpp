@@ -34,8 +34,9 @@ TEST(StartUp, TheShippedContentReachesTheLevelAndReportsTheFirstLaunchOnce) {
 
     std::ifstream in(data / "analytics.jsonl");
     std::vector<std::string> lines;
+    // The launch calls; the level may add progression events of its own.
     for (std::string line; std::getline(in, line);)
-        lines.push_back(line);
+        if (line.find("progression") == std::string::npos) lines.push_back(line);
     EXPECT_EQ(lines, (std::vector<std::string>{
                          R"({"call":"initialize"})", R"({"call":"design","name":"app_first_launch"})",
                          R"({"call":"design","name":"app_launch"})", R"({"call":"initialize"})",
