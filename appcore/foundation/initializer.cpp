@@ -111,8 +111,15 @@ engine::Routine Initializer::LoadRoutine() {
                 prepared->Path());
             continue;
         }
+        try {
+            service->StartLoad(*this);
+        } catch (const std::exception& error) {
+            // It cannot load now; waiting for it would hold the game in the start scene.
+            engine::log::Error("start-up: the loadable service {} failed to start and is skipped: {}",
+                               prepared->Path(), error.what());
+            continue;
+        }
         pending.emplace_back(service);
-        service->StartLoad(*this);
     }
     std::size_t count = pending.size();
 

@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/object.h"
 #include "engine/sdk/analytics_sdk.h"
@@ -17,6 +18,16 @@ engine::Ref<IAnalyticsManager> g_instance;
 
 std::string LevelName(int levelNumber) {
     return fmt::format("level_{0}", levelNumber);
+}
+
+void SendProgression(engine::ProgressionStatus status, int levelNumber) {
+    engine::AnalyticsSdk* analytics = engine::Engine::Current().Module<engine::AnalyticsSdk>();
+    if (!analytics) {
+        engine::log::Warning("AnalyticsManager: this engine has no analytics SDK; {} is not sent",
+                             LevelName(levelNumber));
+        return;
+    }
+    analytics->ProgressionEvent(status, LevelName(levelNumber));
 }
 }  // namespace
 
@@ -71,17 +82,15 @@ void AnalyticsManager::SetWasAnalyticsAlreadyLaunched(bool value) {
 }
 
 void AnalyticsManager::SendStartLevel(int levelNumber) {
-    engine::AnalyticsSdk::Current().ProgressionEvent(engine::ProgressionStatus::Start,
-                                                     LevelName(levelNumber));
+    SendProgression(engine::ProgressionStatus::Start, levelNumber);
 }
 
 void AnalyticsManager::SendFailLevel(int levelNumber) {
-    engine::AnalyticsSdk::Current().ProgressionEvent(engine::ProgressionStatus::Fail, LevelName(levelNumber));
+    SendProgression(engine::ProgressionStatus::Fail, levelNumber);
 }
 
 void AnalyticsManager::SendCompleteLevel(int levelNumber) {
-    engine::AnalyticsSdk::Current().ProgressionEvent(engine::ProgressionStatus::Complete,
-                                                     LevelName(levelNumber));
+    SendProgression(engine::ProgressionStatus::Complete, levelNumber);
 }
 
 }  // namespace Pyxo

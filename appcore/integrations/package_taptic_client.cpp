@@ -3,6 +3,7 @@
 #include <array>
 
 #include "engine/core/engine.h"
+#include "engine/core/log.h"
 
 VELKAR_REFLECT(AppCore::SDKModules::Haptics::PackageTapticClient) {}
 
@@ -38,7 +39,12 @@ HapticFeedbackType PackageTapticClient::ToPackageType(TapticType tapticType) {
 void PackageTapticClient::Call(TapticType tapticType) {
     // Plain vibration where there are no haptics; no controller rumble, no host object, the
     // package's default controller.
-    engine::HapticsPackage::Current().Play(ToPackageType(tapticType), true, false, nullptr, -1);
+    engine::HapticsPackage* package = engine::Engine::Current().Module<engine::HapticsPackage>();
+    if (!package) {
+        engine::log::Warning("PackageTapticClient: this engine has no haptics package");
+        return;
+    }
+    package->Play(ToPackageType(tapticType), true, false, nullptr, -1);
 }
 
 }  // namespace AppCore::SDKModules::Haptics

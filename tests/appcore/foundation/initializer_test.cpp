@@ -27,10 +27,12 @@ public:
     int loadedFromFrame = 0;  // 0: loaded as soon as it starts
     bool destroyScript = false;
     bool destroyObject = false;
+    bool throwOnStart = false;
 
     bool DestroyScriptInstance() const override { return destroyScript; }
     bool DestroyObjectInstance() const override { return destroyObject; }
     void StartLoad(engine::Component& caller) override {
+        if (throwOnStart) throw std::runtime_error("no network for the service");
         started = true;
         callerName = caller.GetObject().Name();
     }
@@ -43,7 +45,8 @@ public:
 VELKAR_REFLECT(AppCore::ScriptedService) {
     type.Field("loadedFromFrame", &ScriptedService::loadedFromFrame)
         .Field("destroyScript", &ScriptedService::destroyScript)
-        .Field("destroyObject", &ScriptedService::destroyObject);
+        .Field("destroyObject", &ScriptedService::destroyObject)
+        .Field("throwOnStart", &ScriptedService::throwOnStart);
 }
 
 namespace {
@@ -198,6 +201,17 @@ TEST_F(InitializerTest, ALoadedServiceIsDestroyedAsFarAsItsFlagsSay) {
     EXPECT_EQ(requests_, (std::vector<Request>{{SceneName::Level, 6}}));
     EXPECT_EQ(engine_->ActiveScene().Name(), "Level");
     EXPECT_EQ(engine_->ActiveScene().Find("Kept"), nullptr);
+}
+
+TEST_F(InitializerTest, ServicesThatCannotStartOrAreNoServicesAreSkippedWithAnError) {
+    Service("Broken", R"(, "throwOnStart": true)");
+    content_.Write("services/Plain.json", R"({"name": "Plain"})");
+    Settings(R"(["services/Broken", "services/Plain"])");
+    engine::LogCapture log;
+    Start();
+    EXPECT_EQ(log.Count(engine::LogLevel::Error, "no network for the service"), 1);
+    EXPECT_EQ(log.Count(engine::LogLevel::Error, "services/Plain has no ServiceInitializer"), 1);
+    EXPECT_EQ(requests_, (std::vector<Request>{{SceneName::Level, 0}}));
 }
 
 TEST_F(InitializerTest, OptionalServicesAreLeftOutWhenSwitchedOff) {
