@@ -404,6 +404,8 @@ void Engine::RunFrame() {
 
     clock_.Advance();
     routines_.SetNow(clock_.FrameCount(), clock_.GameTime(), clock_.RealTime());
+    for (auto& module : modules_)
+        module->BeginFrame();
 
     const int steps = clock_.TakePhysicsSteps();
     for (int step = 0; step < steps; ++step) {

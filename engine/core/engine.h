@@ -2,10 +2,10 @@
 // facilities (modules) of the frame. One engine runs at a time; Engine::Current() is it.
 //
 // One frame, in this order (RunFrame):
-//   poll input -> advance the clock -> physics steps (OnPhysicsStep, world step and contact
-//   dispatch) -> OnSceneStart for new components -> OnFrame -> routines waiting on a frame,
-//   on seconds or on a condition -> tween step -> animation step -> OnAfterFrame -> render ->
-//   end-of-frame routines -> deferred destruction and scene replacement.
+//   poll input -> advance the clock -> UI pointer dispatch -> physics steps (OnPhysicsStep, world step and
+//   contact dispatch) -> OnSceneStart for new components -> OnFrame -> routines waiting on a frame, on
+//   seconds or on a condition -> tween step -> animation step -> OnAfterFrame -> render -> end-of-frame
+//   routines -> deferred destruction and scene replacement.
 #pragma once
 
 #include <cstdint>

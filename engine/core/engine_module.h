@@ -15,6 +15,9 @@ public:
     virtual ~EngineModule() = default;
 
     virtual void PollInput() {}
+    // After the clock has advanced: the frame's time and frame count are those of this frame
+    // (the UI dispatches the pointer here).
+    virtual void BeginFrame() {}
     // One fixed step of game time: step the world and dispatch contacts.
     virtual void PhysicsStep(float step) { (void)step; }
     virtual void StepTweens(float frameTime, float realFrameTime) {

@@ -11,6 +11,7 @@ std::vector<std::string> g_order;
 
 struct PhaseModule : engine::EngineModule {
     void PollInput() override { g_order.push_back("input"); }
+    void BeginFrame() override { g_order.push_back("begin"); }
     void PhysicsStep(float) override { g_order.push_back("world step"); }
     void StepTweens(float, float) override { g_order.push_back("tweens"); }
     void StepAnimation(float) override { g_order.push_back("animation"); }
@@ -47,8 +48,8 @@ TEST(FrameOrder, OneFrameRunsItsPhasesInTheEngineOrder) {
     engine::Destroy(object);  // outside the frame: goes at the end of the next one
     g_order.clear();
     engine.RunFrame();
-    EXPECT_EQ(g_order, (std::vector<std::string>{"input", "world step", "tweens", "animation", "render",
-                                                 "destroyed", "end"}));
+    EXPECT_EQ(g_order, (std::vector<std::string>{"input", "begin", "world step", "tweens", "animation",
+                                                 "render", "destroyed", "end"}));
 
     // A full frame with a live component and routine.
     g_order.clear();
@@ -56,13 +57,13 @@ TEST(FrameOrder, OneFrameRunsItsPhasesInTheEngineOrder) {
     auto& live = second.AddComponent<PhaseComponent>();
     live.StartRoutine(live.Waits());
     engine.RunFrame();
-    EXPECT_EQ(g_order, (std::vector<std::string>{"input", "world step", "scene start", "frame", "routine",
-                                                 "tweens", "animation", "after frame", "render",
+    EXPECT_EQ(g_order, (std::vector<std::string>{"input", "begin", "world step", "scene start", "frame",
+                                                 "routine", "tweens", "animation", "after frame", "render",
                                                  "end-of-frame routine", "end"}));
     g_order.clear();
     engine.RunFrame();
-    EXPECT_EQ(g_order, (std::vector<std::string>{"input", "physics step", "world step", "frame", "routine",
-                                                 "tweens", "animation", "after frame", "render",
+    EXPECT_EQ(g_order, (std::vector<std::string>{"input", "begin", "physics step", "world step", "frame",
+                                                 "routine", "tweens", "animation", "after frame", "render",
                                                  "end-of-frame routine", "end"}));
 }
 
