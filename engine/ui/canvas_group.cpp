@@ -1,0 +1,49 @@
+#include "engine/ui/canvas_group.h"
+
+#include "engine/core/object.h"
+
+namespace engine::ui {
+
+namespace {
+// Calls `visit` for each enabled group from the object upwards until one ignores its parents.
+template <class F>
+void ForEachGroup(const Object& object, F&& visit) {
+    for (const Object* at = &object; at; at = at->Parent()) {
+        bool stop = false;
+        for (CanvasGroup* group : at->GetComponents<CanvasGroup>()) {
+            if (!group->Enabled()) continue;
+            visit(*group);
+            stop = stop || group->IgnoreParentGroups();
+        }
+        if (stop) return;
+    }
+}
+}  // namespace
+
+float CanvasGroup::EffectiveAlpha(const Object& object) {
+    float alpha = 1.0f;
+    ForEachGroup(object, [&](const CanvasGroup& group) { alpha *= group.alpha_; });
+    return alpha;
+}
+
+bool CanvasGroup::EffectiveInteractable(const Object& object) {
+    bool interactable = true;
+    ForEachGroup(object,
+                 [&](const CanvasGroup& group) { interactable = interactable && group.interactable_; });
+    return interactable;
+}
+
+bool CanvasGroup::EffectiveBlocksRaycasts(const Object& object) {
+    bool blocks = true;
+    ForEachGroup(object, [&](const CanvasGroup& group) { blocks = blocks && group.blocksRaycasts_; });
+    return blocks;
+}
+
+}  // namespace engine::ui
+
+VELKAR_REFLECT(engine::ui::CanvasGroup) {
+    type.Field("alpha", &CanvasGroup::alpha_)
+        .Field("interactable", &CanvasGroup::interactable_)
+        .Field("blocksRaycasts", &CanvasGroup::blocksRaycasts_)
+        .Field("ignoreParentGroups", &CanvasGroup::ignoreParentGroups_);
+}

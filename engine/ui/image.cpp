@@ -1,0 +1,16 @@
+#include "engine/ui/image.h"
+
+VELKAR_ENUM(engine::ui::ImageType,
+            {{"Simple", engine::ui::ImageType::Simple}, {"Filled", engine::ui::ImageType::Filled}});
+VELKAR_ENUM(engine::ui::FillMethod, {{"Horizontal", engine::ui::FillMethod::Horizontal},
+                                     {"Vertical", engine::ui::FillMethod::Vertical},
+                                     {"Radial360", engine::ui::FillMethod::Radial360}});
+
+VELKAR_REFLECT(engine::ui::Image) {
+    type.Field("sprite", &Image::sprite_)
+        .Field("imageType", &Image::imageType_)
+        .Field("fillMethod", &Image::fillMethod_)
+        .Field("fillOrigin", &Image::fillOrigin_)
+        .Field("fillAmount", &Image::fillAmount_)
+        .Field("preserveAspect", &Image::preserveAspect_);
+}
