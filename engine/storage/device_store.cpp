@@ -170,7 +170,11 @@ std::unique_ptr<DeviceStore> DeviceStore::Open(const std::string& dataDir) {
         } catch (const StorageError& prepareError) {
             return prepareError.what();
         }
-        for (const char* pragma : {"PRAGMA journal_mode = WAL", "PRAGMA synchronous = FULL"}) {
+        // In WAL mode every commit is written to the file before the call returns, so a crash or
+        // a kill of the game loses nothing stored; NORMAL skips the flush to the disk itself,
+        // which only a power cut could miss, and keeps a coin pick-up from stalling a frame for
+        // milliseconds. The file is never left damaged either way.
+        for (const char* pragma : {"PRAGMA journal_mode = WAL", "PRAGMA synchronous = NORMAL"}) {
             if (std::string problem = Run(store->db_, pragma); !problem.empty()) return problem;
         }
         return {};
