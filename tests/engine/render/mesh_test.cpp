@@ -8,8 +8,11 @@
 #include "engine/core/content_error.h"
 #include "engine/core/engine.h"
 #include "engine/render/mesh_primitives.h"
+#include "engine/render/mesh_renderer.h"
 #include "engine/render/render_test_options.h"
 #include "engine/render/road_ribbon.h"
+#include "engine/render/spline_road_mesh.h"
+#include "engine/spline/spline_shape.h"
 
 namespace {
 
@@ -158,6 +161,28 @@ TEST(MeshAssetTest, LoadsPrimitivesAndGeometryFilesAndNamesFaults) {
         }
     }
     std::filesystem::remove_all(content);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(SplineRoadMeshTest, GivesTheShapesRibbonToTheRendererAndFollowsPointChanges) {
+    engine::Engine engine(TestOptions());
+    engine::Object& road = engine::Object::Create("Road");
+    auto& shape = road.AddComponent<engine::SplineShape>();
+    shape.SetPoints({{0, 0, 0}, {0, 0, 20}, {5, 0, 40}});
+    auto& ribbon = road.AddComponent<engine::SplineRoadMesh>();
+    auto* renderer = road.GetComponent<engine::MeshRenderer>();
+    ASSERT_NE(renderer, nullptr);
+    ASSERT_NE(renderer->GetMesh(), nullptr);
+    EXPECT_EQ(renderer->GetMesh(), ribbon.GetMesh());
+    EXPECT_NEAR(renderer->GetMesh()->BoundsMax().z, 40.0f, 0.5f);
+
+    shape.SetPoints({{0, 0, 0}, {0, 0, 80}});
+    engine.RunFrame();
+    EXPECT_NEAR(renderer->GetMesh()->BoundsMax().z, 80.0f, 1e-3f);
+    EXPECT_NEAR(renderer->GetMesh()->BoundsMax().x, 2.0f, 1e-3f) << "half the default width";
 }
 
 }  // namespace
