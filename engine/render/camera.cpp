@@ -30,13 +30,13 @@ Mat4 Camera::ViewMatrix() const {
     return glm::inverse(ComposeTrs(object.Position(), object.Rotation(), Vec3(1.0f)));
 }
 
-Mat4 Camera::ProjectionMatrix() const {
+Mat4 Camera::ProjectionMatrix(float aspect) const {
     // View space is left-handed like the world (x right, y up, z forward), and so are
     // OpenGL's normalized device coordinates: the left-handed projection needs no flip.
     const float nearPlane = nearClipPlane > 1e-4f ? nearClipPlane : 1e-4f;
     const float farPlane = farClipPlane > nearPlane + 1e-4f ? farClipPlane : nearPlane + 1e-4f;
     const float fov = glm::clamp(fieldOfView, 0.1f, 179.0f);
-    return glm::perspectiveLH_NO(glm::radians(fov), Aspect(), nearPlane, farPlane);
+    return glm::perspectiveLH_NO(glm::radians(fov), aspect > 1e-6f ? aspect : 1.0f, nearPlane, farPlane);
 }
 
 Vec3 Camera::WorldToViewportPoint(const Vec3& world) const {

@@ -37,7 +37,8 @@ public:
     float Aspect() const;
     Mat4 ViewMatrix() const;
     // Clip space as OpenGL takes it (depth -1 at the near plane, 1 at the far one).
-    Mat4 ProjectionMatrix() const;
+    Mat4 ProjectionMatrix() const { return ProjectionMatrix(Aspect()); }
+    Mat4 ProjectionMatrix(float aspect) const;
     Mat4 ViewProjectionMatrix() const { return ProjectionMatrix() * ViewMatrix(); }
 
     Vec3 WorldToViewportPoint(const Vec3& world) const;
