@@ -2,6 +2,8 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include <algorithm>
+
 #include "engine/core/engine.h"
 #include "engine/render/screen.h"
 
@@ -21,7 +23,7 @@ Camera* Camera::Main() {
 }
 
 float Camera::Aspect() const {
-    return Screen::Aspect();
+    return static_cast<float>(Screen::Width()) / static_cast<float>(std::max(1, Screen::Height()));
 }
 
 Mat4 Camera::ViewMatrix() const {

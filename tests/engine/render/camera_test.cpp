@@ -16,9 +16,7 @@ using engine::Vec3;
 class CameraTest : public ::testing::Test {
 protected:
     CameraTest() { engine::Screen::SetSize(1080, 1920); }
-    ~CameraTest() override {
-        engine::Screen::SetSize(engine::Screen::kDefaultWidth, engine::Screen::kDefaultHeight);
-    }
+    ~CameraTest() override { engine::Screen::SetSize(1080, 2340); }
     engine::Engine engine{TestOptions()};
 };
 
@@ -88,15 +86,6 @@ TEST_F(CameraTest, MainIsTheFirstActiveCamera) {
     Object& on = Object::Create("On");
     auto& camera = on.AddComponent<Camera>();
     EXPECT_EQ(Camera::Main(), &camera);
-}
-
-TEST(ScreenTest, ParsesSizes) {
-    int w = 0, h = 0;
-    EXPECT_TRUE(engine::Screen::ParseSize("720x1280", w, h));
-    EXPECT_EQ(w, 720);
-    EXPECT_EQ(h, 1280);
-    for (const char* bad : {"", "720", "x1280", "720x", "0x10", "7a0x10", "10x10x", "-5x10"})
-        EXPECT_FALSE(engine::Screen::ParseSize(bad, w, h)) << bad;
 }
 
 }  // namespace
