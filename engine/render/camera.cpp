@@ -5,7 +5,7 @@
 #include <algorithm>
 
 #include "engine/core/engine.h"
-#include "engine/render/screen.h"
+#include "engine/input/screen.h"
 
 namespace engine {
 

@@ -56,6 +56,11 @@ bool GameLoop::Step(const GameLoopOptions& options) {
 }
 
 void GameLoop::Pace() {
+    // A paused game (focus lost, minimised) keeps drawing, at a gentle rate.
+    if (window_->Paused()) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(33));
+        return;
+    }
     // Vsync paces a real display; the offscreen driver and displays without vsync wait here
     // for the frame rate the game asked for. Fixed-step runs go as fast as they can.
     if (window_->VsyncOn() && window_->Driver() != "offscreen") return;

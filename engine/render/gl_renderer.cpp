@@ -93,7 +93,8 @@ void main() {
         vec3 hemisphere = mix(uGroundColor, uSkyColor, n.y * 0.5 + 0.5);
         vec3 toEye = normalize(uCameraPosition - vWorld);
         float rim = pow(1.0 - clamp(dot(n, toEye), 0.0, 1.0), 3.0);
-        color = base.rgb * (uAmbient * hemisphere + uLightColor * (wrap * wrap)) + rim * 0.18 * uSkyColor;
+        vec3 ambient = uAmbient * 0.95 * mix(vec3(1.0), hemisphere * 1.3, 0.2);
+        color = base.rgb * (ambient + uLightColor * (wrap * wrap) * 0.7) + rim * 0.15 * uSkyColor;
     }
     float distance = length(uCameraPosition - vWorld);
     float fog = clamp((distance - uFogRange.x) / max(uFogRange.y - uFogRange.x, 0.001), 0.0, 1.0);

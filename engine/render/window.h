@@ -36,6 +36,9 @@ public:
     // driver that needs none. Fills `why` when not.
     static bool CanOpen(std::string& why);
 
+    // Closes the video system after the last window (at the end of the program).
+    static void Shutdown();
+
     // Handles the pending events; false once the player asked to close the window.
     bool PollEvents();
     // Shows the drawn frame.

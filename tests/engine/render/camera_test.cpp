@@ -4,8 +4,8 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/object.h"
+#include "engine/input/screen.h"
 #include "engine/render/render_test_options.h"
-#include "engine/render/screen.h"
 
 namespace {
 
