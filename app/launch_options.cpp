@@ -8,6 +8,8 @@
 
 #include <cstdlib>
 #include <iostream>
+#include <stdexcept>
+#include <vector>
 
 namespace Velkar {
 
@@ -46,6 +48,17 @@ std::optional<int> ParseLaunchOptions(int argc, char** argv, LaunchOptions& opti
         ->check(CLI::ExistingFile);
     app.add_option("--screen", options.screen, "Screen size in pixels when headless, WIDTHxHEIGHT")
         ->default_str("1080x2340");
+    app.add_flag("--fullscreen", options.fullscreen, "Play full screen");
+    app.add_flag("!--no-vsync", options.vsync, "Do not wait for the display's refresh between frames");
+    std::string windowSize;
+    auto* windowSizeOption = app.add_option("--window-size", windowSize,
+                                            "Window size in pixels as WIDTHxHEIGHT (default 450x800)");
+    app.add_option("--screenshot", options.screenshot, "Write a PNG of the last frame (needs --frames N)")
+        ->type_name("FILE");
+    std::vector<std::string> every;
+    auto* everyOption = app.add_option("--screenshot-every", every, "Write a PNG every N frames into DIR")
+                            ->expected(2)
+                            ->type_name("N DIR");
 
     try {
         app.parse(argc, argv);
@@ -71,6 +84,47 @@ std::optional<int> ParseLaunchOptions(int argc, char** argv, LaunchOptions& opti
         }
     }
     if (*framesOption) options.frames = frames;
+    auto fail = [](const std::string& message) {
+        std::cerr << message << "\nRun with --help for more information.\n";
+        return 2;
+    };
+    if (*windowSizeOption) {
+        const auto x = windowSize.find('x');
+        int width = 0, height = 0;
+        try {
+            if (x == std::string::npos) throw std::invalid_argument(windowSize);
+            std::size_t used = 0;
+            width = std::stoi(windowSize.substr(0, x), &used);
+            if (used != x) throw std::invalid_argument(windowSize);
+            height = std::stoi(windowSize.substr(x + 1), &used);
+            if (used != windowSize.size() - x - 1) throw std::invalid_argument(windowSize);
+        } catch (const std::exception&) {
+            width = 0;
+        }
+        if (width < 64 || height < 64 || width > 8192 || height > 8192)
+            return fail("--window-size: expected WIDTHxHEIGHT in pixels (64 to 8192 each), got '" +
+                        windowSize + "'");
+        options.windowWidth = width;
+        options.windowHeight = height;
+    }
+    if (*everyOption) {
+        try {
+            std::size_t used = 0;
+            options.screenshotEvery = std::stoi(every[0], &used);
+            if (used != every[0].size()) options.screenshotEvery = 0;
+        } catch (const std::exception&) {
+            options.screenshotEvery = 0;
+        }
+        if (options.screenshotEvery <= 0)
+            return fail("--screenshot-every: N must be a positive whole number, got '" + every[0] + "'");
+        options.screenshotDir = every[1];
+    }
+    if (!options.screenshot.empty() && !options.frames)
+        return fail("--screenshot needs --frames N: the frame to take");
+    if (options.headless && (!options.screenshot.empty() || options.screenshotEvery > 0))
+        return fail(
+            "screenshots need drawn frames: leave out --headless (SDL_VIDEODRIVER=offscreen draws without a "
+            "display)");
     if (*seedOption) options.seed = seed;
     if (options.dataDir.empty()) options.dataDir = DefaultDataDir();
     if (options.headless && options.fixedStep <= 0.0) options.fixedStep = 1.0 / 60.0;

@@ -19,6 +19,15 @@ struct LaunchOptions {
     std::string audio;
     std::string inputFile;  // a scripted pointer timeline (JSON)
     std::string screen;     // "WxH" pixels; empty = the default
+    // The window: its size in pixels, full screen, waiting for the display's refresh.
+    int windowWidth = 450;
+    int windowHeight = 800;
+    bool fullscreen = false;
+    bool vsync = true;
+    // PNGs of drawn frames: of the last one (with --frames), and of every Nth into a folder.
+    std::string screenshot;
+    int screenshotEvery = 0;
+    std::string screenshotDir;
 };
 
 // Parses argv. Returns the exit code to leave with when the run should not go on (0 after

@@ -1,11 +1,18 @@
 // velkar: plays the game in a window, or headless with --headless.
 #include <filesystem>
 #include <iostream>
+#include <memory>
+#include <stdexcept>
 
 #include "app/launch_options.h"
+#include "appcore/foundation/time_manager.h"
 #include "engine/core/content_error.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "engine/input/input_module.h"
+#include "engine/input/sdl_pointer_source.h"
+#include "engine/render/game_loop.h"
+#include "engine/render/window.h"
 #include "engine/storage/storage_module.h"
 
 namespace {
@@ -39,15 +46,57 @@ int Run(const Velkar::LaunchOptions& options) {
         std::cerr << "velkar: " << storage->OpenError() << "\n";
         return 1;
     }
+    // The window (after the engine, so it goes first) draws what the same frames hold.
+    std::unique_ptr<engine::Window> window;
+    if (!options.headless) {
+        try {
+            window = std::make_unique<engine::Window>(engine::WindowOptions{.width = options.windowWidth,
+                                                                            .height = options.windowHeight,
+                                                                            .fullscreen = options.fullscreen,
+                                                                            .vsync = options.vsync});
+        } catch (const std::runtime_error& windowError) {
+            std::cerr << "velkar: " << windowError.what()
+                      << "\nPlay without a window: velkar --headless --frames 600 (see velkar --help).\n";
+            return 1;
+        }
+    }
+    if (window) {
+        // The pointer comes from the window's mouse and touch events unless a timeline drives it.
+        auto* input = engine.Module<engine::InputModule>();
+        if (input && options.inputFile.empty()) {
+            auto source = std::make_unique<engine::SdlPointerSource>();
+            engine::SdlPointerSource* pointer = source.get();
+            engine::Window* shown = window.get();
+            pointer->SetWindowMetrics(shown->WindowWidth(), shown->WindowHeight(), shown->DrawableWidth(),
+                                      shown->DrawableHeight());
+            input->SetSource(std::move(source));
+            window->onEvent = [pointer](const SDL_Event& event) { pointer->HandleEvent(event); };
+            window->onResized = [pointer, shown](int, int) {
+                pointer->SetWindowMetrics(shown->WindowWidth(), shown->WindowHeight(), shown->DrawableWidth(),
+                                          shown->DrawableHeight());
+            };
+        }
+        // Focus lost or minimised: the game pauses as the framework pauses it, and resumes after.
+        window->onPauseChanged = [](bool paused) {
+            if (AppCore::ITimeManager* time = AppCore::TimeManager::Instance()) time->SetIsPaused(paused);
+        };
+    }
+    int exitCode = 0;
     try {
         engine.LoadScene("InitScene");
-        for (std::int64_t frame = 0; !options.frames || frame < *options.frames; ++frame)
-            engine.RunFrame();
+        engine::GameLoop loop(engine, window.get());
+        exitCode = loop.Run({.frames = options.frames,
+                             .screenshot = options.screenshot,
+                             .screenshotEvery = options.screenshotEvery,
+                             .screenshotDir = options.screenshotDir});
+        if (exitCode != 0) std::cerr << "velkar: " << loop.Error() << "\n";
     } catch (const engine::ContentError& contentError) {
         std::cerr << "velkar: " << contentError.what() << "\n";
-        return 1;
+        exitCode = 1;
     }
-    return 0;
+    window.reset();
+    engine::Window::Shutdown();
+    return exitCode;
 }
 
 }  // namespace
@@ -55,15 +104,12 @@ int Run(const Velkar::LaunchOptions& options) {
 int main(int argc, char** argv) {
     Velkar::LaunchOptions options;
     if (auto exitCode = Velkar::ParseLaunchOptions(argc, argv, options)) return *exitCode;
-    if (!options.headless) {
-        const char* display = std::getenv("DISPLAY");
-        const char* wayland = std::getenv("WAYLAND_DISPLAY");
-        if ((!display || !*display) && (!wayland || !*wayland)) {
-            std::cerr << "velkar: there is no display to open a window on.\n"
-                         "Play without a window: velkar --headless --frames 600 (see velkar --help).\n";
-            return 1;
-        }
-        std::cerr << "velkar: the window is not built yet; play with: velkar --headless\n";
+    std::string noWindow;
+    if (!options.headless && !engine::Window::CanOpen(noWindow)) {
+        std::cerr << "velkar: " << noWindow
+                  << ".\nPlay without a window: velkar --headless --frames 600 (see velkar --help),\n"
+                     "or draw without a display: SDL_VIDEODRIVER=offscreen velkar --frames 300 --screenshot "
+                     "shot.png\n";
         return 1;
     }
     return Run(options);

@@ -1,0 +1,721 @@
+#include "engine/render/gl_renderer.h"
+
+#define GL_GLEXT_PROTOTYPES 1
+#include <GL/glcorearb.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <map>
+#include <stdexcept>
+#include <tuple>
+
+#include "engine/core/engine.h"
+#include "engine/core/object.h"
+#include "engine/render/camera.h"
+#include "engine/render/directional_light.h"
+#include "engine/render/font.h"
+#include "engine/render/material.h"
+#include "engine/render/mesh.h"
+#include "engine/render/mesh_primitives.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/particle_effect.h"
+#include "engine/render/particle_module.h"
+#include "engine/render/skinned_mesh_renderer.h"
+#include "engine/render/texture.h"
+#include "engine/render/world_text.h"
+
+namespace engine {
+namespace {
+
+// Attribute locations shared by every mesh and the text.
+enum : GLuint {
+    kPosition = 0,
+    kNormal = 1,
+    kUv = 2,
+    kColor = 3,
+    kModel = 4,  // four columns: 4..7
+    kTint = 8,
+};
+
+constexpr int kVertexFloats = 12;  // position 3, normal 3, uv 2, colour 4
+
+// The shaders use only what GLSL 3.30 core and GLSL ES 3.00 share; the version line is
+// chosen for the context.
+const char* const kMeshVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+layout(location = 3) in vec4 aColor;
+layout(location = 4) in mat4 aModel;
+layout(location = 8) in vec4 aTint;
+uniform mat4 uViewProjection;
+out vec3 vNormal;
+out vec3 vWorld;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+    vec4 world = aModel * vec4(aPosition, 1.0);
+    vWorld = world.xyz;
+    vNormal = transpose(inverse(mat3(aModel))) * aNormal;
+    vUv = aUv;
+    vColor = aColor * aTint;
+    gl_Position = uViewProjection * world;
+}
+)";
+
+const char* const kMeshFragment = R"(
+in vec3 vNormal;
+in vec3 vWorld;
+in vec2 vUv;
+in vec4 vColor;
+uniform sampler2D uTexture;
+uniform int uLit;
+uniform int uAlphaTexture;
+uniform vec3 uLightDirection;
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
+uniform vec3 uSkyColor;
+uniform vec3 uGroundColor;
+uniform vec3 uCameraPosition;
+uniform vec3 uFogColor;
+uniform vec2 uFogRange;
+out vec4 fragColor;
+void main() {
+    vec4 texel = texture(uTexture, vUv);
+    vec4 base = uAlphaTexture == 1 ? vec4(1.0, 1.0, 1.0, texel.r) * vColor : texel * vColor;
+    vec3 color = base.rgb;
+    if (uLit == 1) {
+        vec3 n = normalize(vNormal);
+        if (!gl_FrontFacing) n = -n;
+        // Wrapped diffuse keeps the far side of a shape soft instead of black.
+        float wrap = clamp(dot(n, -uLightDirection) * 0.5 + 0.5, 0.0, 1.0);
+        vec3 hemisphere = mix(uGroundColor, uSkyColor, n.y * 0.5 + 0.5);
+        vec3 toEye = normalize(uCameraPosition - vWorld);
+        float rim = pow(1.0 - clamp(dot(n, toEye), 0.0, 1.0), 3.0);
+        vec3 ambient = uAmbient * 0.95 * mix(vec3(1.0), hemisphere * 1.3, 0.2);
+        color = base.rgb * (ambient + uLightColor * (wrap * wrap) * 0.7) + rim * 0.15 * uSkyColor;
+    }
+    float distance = length(uCameraPosition - vWorld);
+    float fog = clamp((distance - uFogRange.x) / max(uFogRange.y - uFogRange.x, 0.001), 0.0, 1.0);
+    fragColor = vec4(mix(color, uFogColor, fog * fog), base.a);
+}
+)";
+
+const char* const kSkyVertex = R"(
+out vec2 vNdc;
+void main() {
+    // One triangle that covers the screen.
+    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
+    vNdc = p;
+    gl_Position = vec4(p, 1.0, 1.0);
+}
+)";
+
+const char* const kSkyFragment = R"(
+in vec2 vNdc;
+uniform mat4 uInverseViewProjection;
+uniform vec3 uCameraPosition;
+uniform vec3 uHorizonColor;
+uniform vec3 uTopColor;
+uniform vec3 uGroundColor;
+out vec4 fragColor;
+void main() {
+    vec4 far = uInverseViewProjection * vec4(vNdc, 1.0, 1.0);
+    vec3 direction = normalize(far.xyz / far.w - uCameraPosition);
+    float up = direction.y;
+    vec3 color = up >= 0.0 ? mix(uHorizonColor, uTopColor, pow(clamp(up, 0.0, 1.0), 0.6))
+                           : mix(uHorizonColor, uGroundColor, clamp(-up * 6.0, 0.0, 1.0));
+    fragColor = vec4(color, 1.0);
+}
+)";
+
+std::string Header(bool es) {
+    return es ? "#version 300 es\nprecision highp float;\nprecision highp int;\n" : "#version 330 core\n";
+}
+
+GLuint Compile(GLenum stage, const std::string& source) {
+    GLuint shader = glCreateShader(stage);
+    const char* text = source.c_str();
+    glShaderSource(shader, 1, &text, nullptr);
+    glCompileShader(shader);
+    GLint ok = 0;
+    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        char log[2048] = {};
+        glGetShaderInfoLog(shader, sizeof(log), nullptr, log);
+        glDeleteShader(shader);
+        throw std::runtime_error(std::string(stage == GL_VERTEX_SHADER ? "vertex" : "fragment") +
+                                 " shader did not compile: " + log);
+    }
+    return shader;
+}
+
+GLuint Link(bool es, const char* vertex, const char* fragment) {
+    GLuint vs = Compile(GL_VERTEX_SHADER, Header(es) + vertex);
+    GLuint fs = 0;
+    try {
+        fs = Compile(GL_FRAGMENT_SHADER, Header(es) + fragment);
+    } catch (...) {
+        glDeleteShader(vs);
+        throw;
+    }
+    GLuint program = glCreateProgram();
+    glAttachShader(program, vs);
+    glAttachShader(program, fs);
+    glLinkProgram(program);
+    glDeleteShader(vs);
+    glDeleteShader(fs);
+    GLint ok = 0;
+    glGetProgramiv(program, GL_LINK_STATUS, &ok);
+    if (!ok) {
+        char log[2048] = {};
+        glGetProgramInfoLog(program, sizeof(log), nullptr, log);
+        glDeleteProgram(program);
+        throw std::runtime_error(std::string("shader program did not link: ") + log);
+    }
+    return program;
+}
+
+GLuint MakeTexture(int width, int height, const void* pixels, GLenum format, bool smooth, bool repeat) {
+    GLuint id = 0;
+    glGenTextures(1, &id);
+    glBindTexture(GL_TEXTURE_2D, id);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    const GLint internal = format == GL_RED ? GL_R8 : GL_RGBA8;
+    glTexImage2D(GL_TEXTURE_2D, 0, internal, width, height, 0, format, GL_UNSIGNED_BYTE, pixels);
+    if (smooth) glGenerateMipmap(GL_TEXTURE_2D);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, smooth ? GL_LINEAR_MIPMAP_LINEAR : GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, smooth ? GL_LINEAR : GL_NEAREST);
+    const GLint wrap = repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+    return id;
+}
+
+Vec3 Rgb(const Color& c) {
+    return {c.r, c.g, c.b};
+}
+
+// Objects active in the loaded scenes and the surviving one, parents before children.
+template <class F>
+void ForEachActiveObject(F&& visit) {
+    Engine& engine = Engine::Current();
+    std::vector<Object*> stack;
+    auto walk = [&](Scene& scene) {
+        for (int i = scene.RootCount() - 1; i >= 0; --i)
+            stack.push_back(&scene.Root(i));
+        while (!stack.empty()) {
+            Object* object = stack.back();
+            stack.pop_back();
+            if (object->IsDestroyed() || !object->ActiveInHierarchy()) continue;
+            visit(*object);
+            for (int i = object->ChildCount() - 1; i >= 0; --i)
+                stack.push_back(&object->Child(i));
+        }
+    };
+    for (Scene* scene : engine.LoadedScenes())
+        walk(*scene);
+    walk(engine.SurvivingScene());
+}
+
+}  // namespace
+
+struct GlRenderer::GpuMesh {
+    GLuint vao = 0;
+    GLuint vbo = 0;
+    GLuint ibo = 0;
+    unsigned version = ~0u;
+    std::weak_ptr<Mesh> owner;
+    std::vector<SubMesh> submeshes;
+    ~GpuMesh() {
+        glDeleteVertexArrays(1, &vao);
+        glDeleteBuffers(1, &vbo);
+        glDeleteBuffers(1, &ibo);
+    }
+};
+
+struct GlRenderer::GpuTexture {
+    GLuint id = 0;
+    std::weak_ptr<const void> owner;
+    ~GpuTexture() { glDeleteTextures(1, &id); }
+};
+
+struct GlRenderer::Batch {
+    GpuMesh* mesh = nullptr;
+    int submesh = 0;
+    GLuint texture = 0;
+    bool lit = true;
+    BlendMode blend = BlendMode::Opaque;
+    bool cull = true;
+    float distance = 0.0f;  // of the nearest instance, for drawing transparent ones far to near
+    std::vector<Instance> instances;
+};
+
+GlRenderer::GlRenderer() {
+    const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+    if (!version) throw std::runtime_error("no OpenGL context is current");
+    es_ = std::strstr(version, "OpenGL ES") != nullptr;
+    program_ = Link(es_, kMeshVertex, kMeshFragment);
+    try {
+        skyProgram_ = Link(es_, kSkyVertex, kSkyFragment);
+    } catch (...) {
+        glDeleteProgram(program_);
+        throw;
+    }
+    glGenVertexArrays(1, &skyVao_);
+    glGenBuffers(1, &instanceBuffer_);
+    glGenVertexArrays(1, &textVao_);
+    glGenBuffers(1, &textBuffer_);
+
+    const std::uint8_t white[4] = {255, 255, 255, 255};
+    whiteTexture_ = MakeTexture(1, 1, white, GL_RGBA, false, true);
+    // A soft round spark: white, its alpha falling off toward the rim.
+    constexpr int kSpark = 64;
+    std::vector<std::uint8_t> spark(kSpark * kSpark * 4, 255);
+    for (int y = 0; y < kSpark; ++y) {
+        for (int x = 0; x < kSpark; ++x) {
+            const float dx = (static_cast<float>(x) + 0.5f) / kSpark * 2.0f - 1.0f;
+            const float dy = (static_cast<float>(y) + 0.5f) / kSpark * 2.0f - 1.0f;
+            const float r = std::sqrt(dx * dx + dy * dy);
+            const float a = std::clamp((1.0f - r) / 0.45f, 0.0f, 1.0f);
+            spark[static_cast<std::size_t>((y * kSpark + x) * 4 + 3)] =
+                static_cast<std::uint8_t>(a * a * 255.0f);
+        }
+    }
+    particleTexture_ = MakeTexture(kSpark, kSpark, spark.data(), GL_RGBA, true, false);
+
+    // The particle square faces -Z, toward a camera looking along +Z.
+    quad_ = std::make_shared<Mesh>();
+    quad_->positions = {{-0.5f, -0.5f, 0.0f}, {-0.5f, 0.5f, 0.0f}, {0.5f, 0.5f, 0.0f}, {0.5f, -0.5f, 0.0f}};
+    quad_->normals.assign(4, Vec3(0.0f, 0.0f, -1.0f));
+    quad_->uvs = {{0, 0}, {0, 1}, {1, 1}, {1, 0}};
+    quad_->indices = {0, 1, 2, 0, 2, 3};
+    quad_->Finish();
+}
+
+GlRenderer::~GlRenderer() {
+    meshes_.clear();
+    textures_.clear();
+    glDeleteProgram(program_);
+    glDeleteProgram(skyProgram_);
+    glDeleteVertexArrays(1, &skyVao_);
+    glDeleteVertexArrays(1, &textVao_);
+    glDeleteBuffers(1, &instanceBuffer_);
+    glDeleteBuffers(1, &textBuffer_);
+    glDeleteTextures(1, &whiteTexture_);
+    glDeleteTextures(1, &particleTexture_);
+}
+
+int GlRenderer::Uniform(const char* name) {
+    auto it = uniforms_.find(name);
+    if (it != uniforms_.end()) return it->second;
+    const GLint location = glGetUniformLocation(program_, name);
+    uniforms_.emplace(name, location);
+    return location;
+}
+
+GlRenderer::GpuMesh& GlRenderer::Upload(const std::shared_ptr<Mesh>& mesh) {
+    std::unique_ptr<GpuMesh>& slot = meshes_[mesh.get()];
+    // A freed mesh's address may come back for a new one: the owner tells them apart.
+    if (slot && slot->owner.lock() != mesh) slot.reset();
+    if (slot && slot->version == mesh->Version()) return *slot;
+    if (!slot) {
+        slot = std::make_unique<GpuMesh>();
+        glGenVertexArrays(1, &slot->vao);
+        glGenBuffers(1, &slot->vbo);
+        glGenBuffers(1, &slot->ibo);
+        glBindVertexArray(slot->vao);
+        glBindBuffer(GL_ARRAY_BUFFER, slot->vbo);
+        const GLsizei stride = kVertexFloats * sizeof(float);
+        glEnableVertexAttribArray(kPosition);
+        glVertexAttribPointer(kPosition, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(0));
+        glEnableVertexAttribArray(kNormal);
+        glVertexAttribPointer(kNormal, 3, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<void*>(3 * sizeof(float)));
+        glEnableVertexAttribArray(kUv);
+        glVertexAttribPointer(kUv, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(6 * sizeof(float)));
+        glEnableVertexAttribArray(kColor);
+        glVertexAttribPointer(kColor, 4, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<void*>(8 * sizeof(float)));
+        glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+        for (GLuint column = 0; column < 5; ++column) {
+            glEnableVertexAttribArray(kModel + column);
+            glVertexAttribDivisor(kModel + column, 1);
+        }
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, slot->ibo);
+        slot->owner = mesh;
+    }
+    std::vector<float> vertices;
+    vertices.reserve(mesh->positions.size() * kVertexFloats);
+    for (std::size_t i = 0; i < mesh->positions.size(); ++i) {
+        const Vec3& p = mesh->positions[i];
+        const Vec3 n = i < mesh->normals.size() ? mesh->normals[i] : kUp;
+        const Vec2 uv = i < mesh->uvs.size() ? mesh->uvs[i] : Vec2(0.0f);
+        const Color c = i < mesh->colors.size() ? mesh->colors[i] : Color::White();
+        vertices.insert(vertices.end(), {p.x, p.y, p.z, n.x, n.y, n.z, uv.x, uv.y, c.r, c.g, c.b, c.a});
+    }
+    glBindVertexArray(slot->vao);
+    glBindBuffer(GL_ARRAY_BUFFER, slot->vbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(float)), vertices.data(),
+                 GL_STATIC_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(mesh->indices.size() * sizeof(std::uint32_t)), mesh->indices.data(),
+                 GL_STATIC_DRAW);
+    slot->submeshes.clear();
+    for (int s = 0; s < mesh->SubMeshCount(); ++s)
+        slot->submeshes.push_back(mesh->GetSubMesh(s));
+    slot->version = mesh->Version();
+    return *slot;
+}
+
+unsigned GlRenderer::TextureOf(const Texture* texture) {
+    if (!texture) return whiteTexture_;
+    std::unique_ptr<GpuTexture>& slot = textures_[texture];
+    if (!slot) {
+        slot = std::make_unique<GpuTexture>();
+        slot->id = MakeTexture(texture->Width(), texture->Height(), texture->Pixels().data(), GL_RGBA,
+                               texture->smooth, texture->repeat);
+    }
+    return slot->id;
+}
+
+unsigned GlRenderer::FontTexture(const Font& font) {
+    std::unique_ptr<GpuTexture>& slot = textures_[&font];
+    if (!slot) {
+        slot = std::make_unique<GpuTexture>();
+        slot->id =
+            MakeTexture(font.AtlasWidth(), font.AtlasHeight(), font.Atlas().data(), GL_RED, true, false);
+    }
+    return slot->id;
+}
+
+void GlRenderer::ForgetDeadMeshes() {
+    for (auto it = meshes_.begin(); it != meshes_.end();) {
+        it = it->second->owner.expired() ? meshes_.erase(it) : std::next(it);
+    }
+}
+
+void GlRenderer::Collect(const Camera& camera) {
+    opaque_.clear();
+    transparent_.clear();
+    using Key = std::tuple<const GpuMesh*, int, GLuint, bool, BlendMode, bool>;
+    std::map<Key, std::size_t> opaqueIndex;
+    std::map<Key, std::size_t> transparentIndex;
+    const Vec3 eye = camera.GetObject().Position();
+
+    auto add = [&](const std::shared_ptr<Mesh>& mesh, int submesh, const Material& material, bool cull,
+                   const Instance& instance, GLuint textureOverride) {
+        GpuMesh& gpu = Upload(mesh);
+        const GLuint texture = textureOverride ? textureOverride : TextureOf(material.GetTexture().get());
+        const bool lit = material.GetShading() == Shading::Lit;
+        const BlendMode blend = material.Blend();
+        const Key key{&gpu, submesh, texture, lit, blend, cull};
+        const bool see = blend != BlendMode::Opaque || instance.color.a < 0.999f;
+        auto& index = see ? transparentIndex : opaqueIndex;
+        auto& list = see ? transparent_ : opaque_;
+        auto [it, fresh] = index.emplace(key, list.size());
+        if (fresh) {
+            Batch batch;
+            batch.mesh = &gpu;
+            batch.submesh = submesh;
+            batch.texture = texture;
+            batch.lit = lit;
+            batch.blend = blend == BlendMode::Opaque ? BlendMode::Transparent : blend;
+            if (!see) batch.blend = BlendMode::Opaque;
+            batch.cull = cull;
+            batch.distance = 1e30f;
+            list.push_back(std::move(batch));
+        }
+        Batch& batch = list[it->second];
+        batch.distance = std::min(batch.distance, glm::distance(eye, Vec3(instance.model[3])));
+        batch.instances.push_back(instance);
+    };
+    auto tinted = [](const Material& material, const Color& tint) {
+        const Color& c = material.GetColor();
+        return Color{c.r * tint.r, c.g * tint.g, c.b * tint.b, c.a * tint.a};
+    };
+
+    std::vector<Vec3> positions, normals;
+    ForEachActiveObject([&](Object& object) {
+        for (int i = 0; i < object.ComponentCount(); ++i) {
+            auto* renderer = dynamic_cast<Renderer*>(&object.ComponentAt(i));
+            if (!renderer || !renderer->IsActiveAndEnabled() || !renderer->visible || !renderer->GetMesh())
+                continue;
+            std::shared_ptr<Mesh> mesh = renderer->GetMesh();
+            Mat4 model = object.LocalToWorld();
+            if (renderer->IsSkinned()) {
+                auto& skinned = static_cast<SkinnedMeshRenderer&>(*renderer);
+                std::shared_ptr<Mesh>& deformed = skinned_[renderer];
+                if (!deformed) deformed = std::make_shared<Mesh>(*mesh);
+                skinned.Skin(positions, normals);
+                deformed->positions = positions;
+                deformed->normals = normals;
+                deformed->Finish();
+                mesh = deformed;
+                model = Mat4(1.0f);
+            }
+            for (int s = 0; s < mesh->SubMeshCount(); ++s) {
+                const Material& material = *renderer->DrawMaterial(s);
+                add(mesh, s, material, true, {model, material.GetColor()}, 0);
+            }
+        }
+    });
+
+    // Particles: camera-facing squares of the soft spark (or the effect's texture), or the
+    // effect's mesh.
+    if (ParticleModule* module = ParticleModule::Current()) {
+        const glm::mat3 facing = glm::mat3_cast(camera.GetObject().Rotation());
+        for (const auto& ref : module->Effects()) {
+            ParticleEffect* effect = ref.Get();
+            if (!effect || !effect->IsActiveAndEnabled() || effect->ParticleCount() == 0) continue;
+            static const std::shared_ptr<Material> kSpark = [] {
+                auto spark = std::make_shared<Material>(Color::White(), Shading::Unlit);
+                spark->SetBlend(BlendMode::Transparent);
+                return spark;
+            }();
+            const Material& material = effect->material ? *effect->material : *kSpark;
+            const bool billboard = !effect->mesh;
+            const std::shared_ptr<Mesh>& mesh = billboard ? quad_ : effect->mesh;
+            const GLuint texture = billboard && !material.GetTexture() ? particleTexture_ : 0;
+            for (const Particle& particle : effect->Particles()) {
+                const float size = effect->SizeOf(particle);
+                const Vec3 at = effect->WorldPosition(particle);
+                Mat4 model(1.0f);
+                if (billboard) {
+                    const glm::mat3 spin = glm::mat3_cast(AngleAxis(particle.rotation, kForward));
+                    model = Mat4(facing * spin * size);
+                } else {
+                    model = glm::mat4_cast(AngleAxis(particle.rotation, Vec3(1.0f, 1.0f, 0.3f))) *
+                            glm::scale(Mat4(1.0f), Vec3(size));
+                }
+                model[3] = Vec4(at, 1.0f);
+                add(mesh, 0, material, !billboard, {model, tinted(material, effect->ColorOf(particle))},
+                    texture);
+                ++stats_.particles;
+            }
+        }
+    }
+    std::sort(transparent_.begin(), transparent_.end(),
+              [](const Batch& a, const Batch& b) { return a.distance > b.distance; });
+}
+
+void GlRenderer::DrawSky(const Camera* camera) {
+    if (!camera) return;
+    glUseProgram(skyProgram_);
+    const Mat4 inverse = glm::inverse(camera->ProjectionMatrix() * camera->ViewMatrix());
+    glUniformMatrix4fv(glGetUniformLocation(skyProgram_, "uInverseViewProjection"), 1, GL_FALSE,
+                       &inverse[0][0]);
+    const Vec3 eye = camera->GetObject().Position();
+    glUniform3fv(glGetUniformLocation(skyProgram_, "uCameraPosition"), 1, &eye[0]);
+    const Vec3 horizon = Rgb(camera->skyHorizonColor), top = Rgb(camera->skyTopColor),
+               ground = Rgb(kGroundColor);
+    glUniform3fv(glGetUniformLocation(skyProgram_, "uHorizonColor"), 1, &horizon[0]);
+    glUniform3fv(glGetUniformLocation(skyProgram_, "uTopColor"), 1, &top[0]);
+    glUniform3fv(glGetUniformLocation(skyProgram_, "uGroundColor"), 1, &ground[0]);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_BLEND);
+    glBindVertexArray(skyVao_);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    ++stats_.drawCalls;
+    ++stats_.triangles;
+}
+
+void GlRenderer::DrawBatches(std::vector<Batch>& batches, const Camera* camera, bool transparent) {
+    (void)camera;
+    if (batches.empty()) return;
+    // Every instance of every batch goes up in one buffer; each batch points into it.
+    instanceData_.clear();
+    std::vector<std::size_t> offsets;
+    for (const Batch& batch : batches) {
+        offsets.push_back(instanceData_.size());
+        instanceData_.insert(instanceData_.end(), batch.instances.begin(), batch.instances.end());
+    }
+    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceData_.size() * sizeof(Instance)),
+                 instanceData_.data(), GL_STREAM_DRAW);
+    glDepthMask(transparent ? GL_FALSE : GL_TRUE);
+    for (std::size_t b = 0; b < batches.size(); ++b) {
+        const Batch& batch = batches[b];
+        const SubMesh& sub = batch.mesh->submeshes[static_cast<std::size_t>(batch.submesh)];
+        if (sub.indexCount == 0) continue;
+        glBindVertexArray(batch.mesh->vao);
+        glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+        const std::size_t base = offsets[b] * sizeof(Instance);
+        for (GLuint column = 0; column < 4; ++column) {
+            glVertexAttribPointer(kModel + column, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
+                                  reinterpret_cast<void*>(base + column * sizeof(Vec4)));
+        }
+        glVertexAttribPointer(kTint, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
+                              reinterpret_cast<void*>(base + offsetof(Instance, color)));
+        glBindTexture(GL_TEXTURE_2D, batch.texture);
+        glUniform1i(Uniform("uLit"), batch.lit ? 1 : 0);
+        if (batch.cull) {
+            glEnable(GL_CULL_FACE);
+        } else {
+            glDisable(GL_CULL_FACE);
+        }
+        if (batch.blend == BlendMode::Opaque) {
+            glDisable(GL_BLEND);
+        } else {
+            glEnable(GL_BLEND);
+            if (batch.blend == BlendMode::Additive) {
+                glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+            } else {
+                glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+            }
+        }
+        const auto count = static_cast<GLsizei>(batch.instances.size());
+        glDrawElementsInstanced(
+            GL_TRIANGLES, sub.indexCount, GL_UNSIGNED_INT,
+            reinterpret_cast<void*>(static_cast<std::size_t>(sub.firstIndex) * sizeof(std::uint32_t)), count);
+        ++stats_.drawCalls;
+        ++stats_.batches;
+        stats_.instances += count;
+        stats_.triangles += sub.indexCount / 3 * count;
+    }
+}
+
+void GlRenderer::DrawText(const Camera& camera) {
+    (void)camera;
+    std::vector<float> vertices;
+    const Font* font = nullptr;
+    ForEachActiveObject([&](Object& object) {
+        for (WorldText* label : object.GetComponents<WorldText>()) {
+            if (!label->IsActiveAndEnabled() || label->Text().empty()) continue;
+            if (!font) font = Font::Default().get();
+            const TextLayout layout = font->Layout(label->Text(), label->Alignment());
+            // Centred on the object vertically, one line high per characterSize.
+            const float middle = 0.5f * (layout.min.y + layout.max.y);
+            const Mat4& model = object.LocalToWorld();
+            const float size = label->CharacterSize();
+            const Color& c = label->GetColor();
+            for (const GlyphQuad& q : layout.quads) {
+                const Vec3 corners[4] = {
+                    Vec3(model * Vec4(q.min.x * size, (q.min.y - middle) * size, 0.0f, 1.0f)),
+                    Vec3(model * Vec4(q.min.x * size, (q.max.y - middle) * size, 0.0f, 1.0f)),
+                    Vec3(model * Vec4(q.max.x * size, (q.max.y - middle) * size, 0.0f, 1.0f)),
+                    Vec3(model * Vec4(q.max.x * size, (q.min.y - middle) * size, 0.0f, 1.0f)),
+                };
+                const Vec2 uvs[4] = {{q.uvMin.x, q.uvMax.y},
+                                     {q.uvMin.x, q.uvMin.y},
+                                     {q.uvMax.x, q.uvMin.y},
+                                     {q.uvMax.x, q.uvMax.y}};
+                for (int k : {0, 1, 2, 0, 2, 3}) {
+                    const Vec3& p = corners[k];
+                    vertices.insert(vertices.end(), {p.x, p.y, p.z, 0.0f, 0.0f, -1.0f, uvs[k].x, uvs[k].y,
+                                                     c.r, c.g, c.b, c.a});
+                }
+            }
+            ++stats_.textLabels;
+        }
+    });
+    if (vertices.empty()) return;
+    glBindVertexArray(textVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, textBuffer_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(float)), vertices.data(),
+                 GL_STREAM_DRAW);
+    const GLsizei stride = kVertexFloats * sizeof(float);
+    glEnableVertexAttribArray(kPosition);
+    glVertexAttribPointer(kPosition, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(0));
+    glEnableVertexAttribArray(kNormal);
+    glVertexAttribPointer(kNormal, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(3 * sizeof(float)));
+    glEnableVertexAttribArray(kUv);
+    glVertexAttribPointer(kUv, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(6 * sizeof(float)));
+    glEnableVertexAttribArray(kColor);
+    glVertexAttribPointer(kColor, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(8 * sizeof(float)));
+    // No instance arrays here: the model is the identity and the tint white.
+    for (GLuint column = 0; column < 4; ++column) {
+        const Vec4 identity = Mat4(1.0f)[static_cast<int>(column)];
+        glVertexAttrib4f(kModel + column, identity.x, identity.y, identity.z, identity.w);
+    }
+    glVertexAttrib4f(kTint, 1.0f, 1.0f, 1.0f, 1.0f);
+    glBindTexture(GL_TEXTURE_2D, FontTexture(*font));
+    glUniform1i(Uniform("uLit"), 0);
+    glUniform1i(Uniform("uAlphaTexture"), 1);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices.size() / kVertexFloats));
+    glUniform1i(Uniform("uAlphaTexture"), 0);
+    ++stats_.drawCalls;
+    stats_.triangles += static_cast<int>(vertices.size() / kVertexFloats / 3);
+}
+
+void GlRenderer::DrawFrame(int width, int height) {
+    stats_ = FrameStats{};
+    ++frame_;
+    if (frame_ % 120 == 0) ForgetDeadMeshes();
+
+    glViewport(0, 0, width, height);
+    Camera* camera = Camera::Main();
+    const Color clear = camera ? camera->skyHorizonColor : Color{0.74f, 0.90f, 1.0f, 1.0f};
+    glClearColor(clear.r, clear.g, clear.b, 1.0f);
+    glDepthMask(GL_TRUE);
+    glClearDepthf(1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    if (!camera) return;
+
+    // Skinned renderers that are gone give back their deformed meshes.
+    if (frame_ % 120 == 0) skinned_.clear();
+
+    const float aspect = static_cast<float>(width) / static_cast<float>(std::max(1, height));
+    const Mat4 viewProjection = camera->ProjectionMatrix(aspect) * camera->ViewMatrix();
+    DrawSky(camera);
+
+    Collect(*camera);
+
+    glUseProgram(program_);
+    glUniformMatrix4fv(Uniform("uViewProjection"), 1, GL_FALSE, &viewProjection[0][0]);
+    glUniform1i(Uniform("uTexture"), 0);
+    glUniform1i(Uniform("uAlphaTexture"), 0);
+    glActiveTexture(GL_TEXTURE0);
+    const DirectionalLight* light = DirectionalLight::Main();
+    const Vec3 direction = light ? light->Direction() : glm::normalize(Vec3(-0.35f, -0.8f, 0.5f));
+    const Vec3 lightColor = light ? Rgb(light->color) * light->intensity : Vec3(1.0f);
+    const Vec3 ambient = light ? Rgb(light->ambientColor) : Vec3(0.55f, 0.58f, 0.66f);
+    glUniform3fv(Uniform("uLightDirection"), 1, &direction[0]);
+    glUniform3fv(Uniform("uLightColor"), 1, &lightColor[0]);
+    glUniform3fv(Uniform("uAmbient"), 1, &ambient[0]);
+    const Vec3 sky = Rgb(camera->skyTopColor), ground = Rgb(kGroundColor), fog = Rgb(camera->skyHorizonColor);
+    glUniform3fv(Uniform("uSkyColor"), 1, &sky[0]);
+    glUniform3fv(Uniform("uGroundColor"), 1, &ground[0]);
+    glUniform3fv(Uniform("uFogColor"), 1, &fog[0]);
+    const Vec3 eye = camera->GetObject().Position();
+    glUniform3fv(Uniform("uCameraPosition"), 1, &eye[0]);
+    const float farPlane = camera->farClipPlane;
+    const Vec2 fogRange(std::min(80.0f, farPlane * 0.5f), std::min(300.0f, farPlane));
+    glUniform2fv(Uniform("uFogRange"), 1, &fogRange[0]);
+
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glFrontFace(GL_CW);
+    glCullFace(GL_BACK);
+    DrawBatches(opaque_, camera, false);
+    DrawBatches(transparent_, camera, true);
+    DrawText(*camera);
+    glDepthMask(GL_TRUE);
+    glBindVertexArray(0);
+}
+
+std::vector<std::uint8_t> GlRenderer::ReadPixels(int width, int height) const {
+    std::vector<std::uint8_t> pixels(static_cast<std::size_t>(width) * height * 4);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    // GL's rows start at the bottom.
+    const std::size_t row = static_cast<std::size_t>(width) * 4;
+    std::vector<std::uint8_t> line(row);
+    for (int y = 0; y < height / 2; ++y) {
+        std::uint8_t* top = &pixels[static_cast<std::size_t>(y) * row];
+        std::uint8_t* bottom = &pixels[static_cast<std::size_t>(height - 1 - y) * row];
+        std::memcpy(line.data(), top, row);
+        std::memcpy(top, bottom, row);
+        std::memcpy(bottom, line.data(), row);
+    }
+    return pixels;
+}
+
+}  // namespace engine

@@ -1,0 +1,93 @@
+// engine::GlRenderer: draws what the engine holds with OpenGL 3.3 core (or OpenGL ES 3.0:
+// the shaders are written in the subset both compile): the sky and the ground behind
+// everything, mesh renderers lit by one directional light with soft wrap-around shading,
+// particle effects, and world text. Needs a current GL context while it lives.
+//
+// Batching: everything is drawn as instances of meshes. Renderers that share a mesh and a
+// look (texture, shading, blending) go out in one instanced draw call whatever their colours
+// (the colour travels per instance), so a track full of crystals, enemies or confetti costs
+// a handful of calls. Transparent batches are drawn after the opaque ones, far to near.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/color.h"
+#include "engine/core/math.h"
+#include "engine/render/frame_stats.h"
+
+namespace engine {
+
+class Mesh;
+class Texture;
+class Material;
+class Camera;
+class Font;
+
+class GlRenderer {
+public:
+    // Compiles the shaders for the current context; throws std::runtime_error with the
+    // compiler's log when they do not build.
+    GlRenderer();
+    ~GlRenderer();
+    GlRenderer(const GlRenderer&) = delete;
+    GlRenderer& operator=(const GlRenderer&) = delete;
+
+    // Draws the loaded scenes into the current framebuffer of `width` × `height` pixels.
+    void DrawFrame(int width, int height);
+    const FrameStats& Stats() const { return stats_; }
+    // Whether the context is OpenGL ES (the shaders were built with the ES header).
+    bool IsEs() const { return es_; }
+
+    // The framebuffer's pixels, rows from the top, RGBA.
+    std::vector<std::uint8_t> ReadPixels(int width, int height) const;
+
+    // Colour below the horizon when no ground covers it.
+    static constexpr Color kGroundColor{0.55f, 0.80f, 0.45f, 1.0f};
+
+private:
+    struct GpuMesh;
+    struct GpuTexture;
+    struct Batch;
+    struct Instance {
+        Mat4 model;
+        Color color;
+    };
+
+    GpuMesh& Upload(const std::shared_ptr<Mesh>& mesh);
+    unsigned TextureOf(const Texture* texture);
+    unsigned FontTexture(const Font& font);
+    void Collect(const Camera& camera);
+    void DrawSky(const Camera* camera);
+    void DrawBatches(std::vector<Batch>& batches, const Camera* camera, bool transparent);
+    void DrawText(const Camera& camera);
+    void ForgetDeadMeshes();
+
+    bool es_ = false;
+    unsigned program_ = 0;
+    unsigned skyProgram_ = 0;
+    unsigned skyVao_ = 0;
+    unsigned instanceBuffer_ = 0;
+    unsigned textVao_ = 0;
+    unsigned textBuffer_ = 0;
+    unsigned whiteTexture_ = 0;
+    unsigned particleTexture_ = 0;
+    std::unordered_map<std::string, int> uniforms_;
+    int Uniform(const char* name);
+
+    std::unordered_map<const Mesh*, std::unique_ptr<GpuMesh>> meshes_;
+    std::unordered_map<const void*, std::unique_ptr<GpuTexture>> textures_;
+    std::vector<Batch> opaque_;
+    std::vector<Batch> transparent_;
+    std::vector<Instance> instanceData_;
+    // Skinned renderers deform into meshes of their own, kept while they live.
+    std::unordered_map<const void*, std::shared_ptr<Mesh>> skinned_;
+    std::shared_ptr<Mesh> quad_;
+    FrameStats stats_;
+    std::int64_t frame_ = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,88 @@
+#include "engine/render/material.h"
+
+#include <nlohmann/json.hpp>
+
+#include <fstream>
+
+#include "engine/core/content_error.h"
+#include "engine/core/engine.h"
+#include "engine/core/field_io.h"
+
+namespace engine {
+
+VELKAR_ENUM(engine::Shading, {{"Lit", engine::Shading::Lit}, {"Unlit", engine::Shading::Unlit}});
+VELKAR_ENUM(engine::BlendMode, {{"Opaque", engine::BlendMode::Opaque},
+                                {"Transparent", engine::BlendMode::Transparent},
+                                {"Additive", engine::BlendMode::Additive}});
+
+VELKAR_REFLECT(engine::Material) {
+    type.Field("color", &Material::color_)
+        .Field("texture", &Material::texture_)
+        .Field("shading", &Material::shading_)
+        .Field("blend", &Material::blend_);
+}
+
+Material::Material(const engine::Color& color, Shading shading) : color_(color), shading_(shading) {}
+
+void Material::SetColor(const engine::Color& color) {
+    color_ = color;
+    ++version_;
+}
+
+void Material::SetTexture(std::shared_ptr<Texture> texture) {
+    texture_ = std::move(texture);
+    ++version_;
+}
+
+void Material::SetShading(Shading shading) {
+    shading_ = shading;
+    ++version_;
+}
+
+void Material::SetBlend(BlendMode blend) {
+    blend_ = blend;
+    ++version_;
+}
+
+std::shared_ptr<Material> Material::Copy() const {
+    auto copy = std::make_shared<Material>(color_, shading_);
+    copy->texture_ = texture_;
+    copy->blend_ = blend_;
+    copy->isCopy_ = true;
+    copy->SetPath(Path().empty() ? std::string("(copy)") : Path() + " (copy)");
+    return copy;
+}
+
+const std::shared_ptr<Material>& Material::Default() {
+    static const std::shared_ptr<Material> white = [] {
+        auto material = std::make_shared<Material>(engine::Color::White());
+        material->SetPath("materials/Default");
+        return material;
+    }();
+    return white;
+}
+
+namespace {
+const bool kMaterialLoader =
+    AssetLoaders::Register(typeid(Material), [](const std::string& path) -> std::shared_ptr<Asset> {
+        if (path == "materials/Default") return std::make_shared<Material>(engine::Color::White());
+        std::string relative = path;
+        if (relative.size() < 5 || relative.substr(relative.size() - 5) != ".json") relative += ".json";
+        ReadContext context;
+        context.file = Engine::Current().ContentPath(relative);
+        std::ifstream in(context.file);
+        if (!in) throw ContentError(context.file, "", "", "cannot open the material file");
+        nlohmann::json node;
+        try {
+            node = nlohmann::json::parse(in);
+        } catch (const nlohmann::json::parse_error& error) {
+            throw ContentError(context.file, "", "", std::string("not valid JSON: ") + error.what());
+        }
+        if (!node.is_object()) throw ContentError(context.file, "", "", "expected an object");
+        auto material = std::make_shared<Material>();
+        ReadFields(*TypeOf<Material>(), material.get(), node, context);
+        return material;
+    });
+}  // namespace
+
+}  // namespace engine

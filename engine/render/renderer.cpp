@@ -1,0 +1,58 @@
+#include "engine/render/renderer.h"
+
+#include <stdexcept>
+#include <string>
+
+namespace engine {
+
+VELKAR_REFLECT(engine::Renderer) {
+    type.Field("mesh", &Renderer::mesh)
+        .Field("materials", &Renderer::materials)
+        .Field("visible", &Renderer::visible);
+}
+
+std::shared_ptr<Material> Renderer::SharedMaterial(int slot) const {
+    if (slot < 0 || slot >= MaterialCount()) return nullptr;
+    return materials[static_cast<std::size_t>(slot)];
+}
+
+void Renderer::SetSharedMaterial(int slot, std::shared_ptr<Material> material) {
+    if (slot < 0) throw std::out_of_range("material slot " + std::to_string(slot));
+    const auto index = static_cast<std::size_t>(slot);
+    if (index >= materials.size()) materials.resize(index + 1);
+    materials[index] = std::move(material);
+    if (index < ownsCopy_.size()) ownsCopy_[index] = false;
+}
+
+void Renderer::SetSharedMaterials(std::vector<std::shared_ptr<Material>> list) {
+    materials = std::move(list);
+    ownsCopy_.clear();
+}
+
+void Renderer::SetAllMaterials(const std::shared_ptr<Material>& material) {
+    const int slots = std::max(MaterialCount(), mesh ? mesh->SubMeshCount() : 1);
+    for (int slot = 0; slot < slots; ++slot)
+        SetSharedMaterial(slot, material);
+}
+
+std::shared_ptr<Material> Renderer::GetMaterial(int slot) {
+    if (slot < 0) throw std::out_of_range("material slot " + std::to_string(slot));
+    const auto index = static_cast<std::size_t>(slot);
+    if (index >= materials.size()) materials.resize(index + 1);
+    if (ownsCopy_.size() < materials.size()) ownsCopy_.resize(materials.size(), false);
+    // A copy that came along from a template original belongs to that original: copy again.
+    if (!ownsCopy_[index]) {
+        const std::shared_ptr<Material>& shared = materials[index] ? materials[index] : Material::Default();
+        materials[index] = shared->Copy();
+        ownsCopy_[index] = true;
+    }
+    return materials[index];
+}
+
+const std::shared_ptr<Material>& Renderer::DrawMaterial(int submesh) const {
+    if (submesh >= 0 && submesh < MaterialCount() && materials[static_cast<std::size_t>(submesh)])
+        return materials[static_cast<std::size_t>(submesh)];
+    return Material::Default();
+}
+
+}  // namespace engine

@@ -1,0 +1,68 @@
+#include "engine/render/texture.h"
+
+#include <stdexcept>
+
+#include "engine/core/content_error.h"
+#include "engine/core/engine.h"
+
+// The decoder is compiled into this file only, with internal linkage, so another user of the
+// same header elsewhere cannot clash with it.
+#define STB_IMAGE_IMPLEMENTATION
+#define STB_IMAGE_STATIC
+#define STBI_NO_HDR
+#define STBI_NO_PSD
+#define STBI_NO_PIC
+#define STBI_NO_PNM
+#define STBI_NO_GIF
+#if defined(__GNUC__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wunused-function"
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+#pragma GCC diagnostic ignored "-Wsign-compare"
+#endif
+#include <stb_image.h>
+#if defined(__GNUC__)
+#pragma GCC diagnostic pop
+#endif
+
+namespace engine {
+
+Texture::Texture(int width, int height, std::vector<std::uint8_t> rgba)
+    : width_(width), height_(height), rgba_(std::move(rgba)) {
+    if (width <= 0 || height <= 0 || rgba_.size() != static_cast<std::size_t>(width) * height * 4)
+        throw std::invalid_argument("texture pixels do not match its size");
+}
+
+std::shared_ptr<Texture> Texture::Solid(const Color& color) {
+    auto byte = [](float v) {
+        return static_cast<std::uint8_t>(v <= 0 ? 0 : v >= 1 ? 255 : v * 255.0f + 0.5f);
+    };
+    return std::make_shared<Texture>(
+        1, 1, std::vector<std::uint8_t>{byte(color.r), byte(color.g), byte(color.b), byte(color.a)});
+}
+
+std::shared_ptr<Texture> Texture::FromFile(const std::string& file) {
+    int width = 0, height = 0, channels = 0;
+    stbi_uc* data = stbi_load(file.c_str(), &width, &height, &channels, 4);
+    if (!data)
+        throw ContentError(file, "", "", std::string("cannot read the image: ") + stbi_failure_reason());
+    std::vector<std::uint8_t> pixels(data, data + static_cast<std::size_t>(width) * height * 4);
+    stbi_image_free(data);
+    return std::make_shared<Texture>(width, height, std::move(pixels));
+}
+
+Color Texture::PixelAt(int x, int y) const {
+    if (x < 0 || y < 0 || x >= width_ || y >= height_) throw std::out_of_range("pixel outside the texture");
+    const std::uint8_t* p = &rgba_[(static_cast<std::size_t>(y) * width_ + x) * 4];
+    return {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, p[3] / 255.0f};
+}
+
+namespace {
+const bool kTextureLoader =
+    AssetLoaders::Register(typeid(Texture), [](const std::string& path) -> std::shared_ptr<Asset> {
+        if (path == "textures/White") return Texture::Solid(Color::White());
+        return Texture::FromFile(Engine::Current().ContentPath(path));
+    });
+}  // namespace
+
+}  // namespace engine
