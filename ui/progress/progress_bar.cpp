@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "appcore/utilities/tween_extensions.h"
 #include "engine/core/object.h"
 #include "engine/tween/tweens.h"
 #include "ui/animations/anchor_move_animation.h"
@@ -35,7 +36,7 @@ void ProgressBar::SetValue(float value) {
 }
 
 engine::Tween ProgressBar::SetValue(float value, float duration, std::optional<engine::Ease> ease) {
-    if (_setValueTween.IsActive() && _setValueTween.IsPlaying()) _setValueTween.Kill(false);
+    AppCore::TweenExtensions::KillIfActiveOrPlaying(_setValueTween, false);
     const float clamped = std::clamp(value, 0.0f, 1.0f);
     _value = clamped;
     engine::ui::Image* fill = _fillImage.Get();
