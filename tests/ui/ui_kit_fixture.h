@@ -1,0 +1,102 @@
+// A headless engine with one screen canvas (1 canvas unit = 1 pixel), for UI kit tests.
+// Clicks go through the UI's pointer path, as a person's finger would.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+
+#include "engine/core/engine.h"
+#include "engine/core/object.h"
+#include "engine/core/reflection.h"
+#include "engine/input/screen.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect.h"
+#include "engine/ui/text_label.h"
+#include "engine/ui/ui_module.h"
+#include "support/temp_content.h"
+
+namespace ui_kit_test {
+
+// Sets a component's registered field by its scene name (the kit's fields are private, as
+// scenes set them). V must be the field's own type.
+template <class V>
+void SetField(engine::Component& component, const std::string& name, V value) {
+    const engine::TypeInfo* type = component.Type();
+    ASSERT_NE(type, nullptr);
+    const engine::FieldInfo* field = type->FindField(name);
+    ASSERT_NE(field, nullptr) << name;
+    *static_cast<V*>(field->address(static_cast<engine::Component*>(&component))) = std::move(value);
+}
+
+template <class T>
+engine::Ref<T> RefTo(T& target) {
+    return engine::Ref<T>(&target);
+}
+
+class UiKitTest : public ::testing::Test {
+protected:
+    static constexpr double kStep = 1.0 / 60;
+
+    velkar_test::TempContent content;
+    std::unique_ptr<engine::Engine> engine;
+    engine::ui::UiModule* ui = nullptr;
+    engine::Object* canvas = nullptr;
+
+    void SetUp() override {
+        content.Write("fonts/DejaVuSans.ttf", ReadFont());
+        engine = std::make_unique<engine::Engine>(
+            engine::EngineOptions{.fixedStep = kStep, .contentDir = content.Dir()});
+        ui = engine::ui::UiModule::Find();
+        ASSERT_NE(ui, nullptr);
+        engine::Screen::SetSize(1080, 2340);
+        canvas = &engine::Object::Create("Canvas");
+        canvas->AddComponent<engine::ui::Canvas>().referenceResolution = {1080, 2340};
+    }
+
+    static std::string ReadFont() {
+        std::ifstream in(std::string(VELKAR_SOURCE_DIR) + "/content/fonts/DejaVuSans.ttf", std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
+
+    // A rect anchored at the canvas's bottom-left corner, centred at `center`.
+    engine::Object& Element(const std::string& name, engine::Vec2 center = {0, 0}, float size = 100,
+                            engine::Object* parent = nullptr) {
+        engine::Object& object = engine::Object::Create(name, parent ? *parent : *canvas);
+        auto& rect = object.AddComponent<engine::ui::Rect>();
+        rect.SetAnchorMin({0, 0});
+        rect.SetAnchorMax({0, 0});
+        rect.SetAnchoredPosition(center);
+        rect.SetSizeDelta({size, size});
+        return object;
+    }
+    engine::Object& ImageElement(const std::string& name, engine::Vec2 center, float size = 100,
+                                 engine::Object* parent = nullptr) {
+        engine::Object& object = Element(name, center, size, parent);
+        object.AddComponent<engine::ui::Image>();
+        return object;
+    }
+
+    void Click(engine::Vec2 at) {
+        ui->PointerPressed(at);
+        ui->PointerReleased(at);
+    }
+
+    // Runs whole frames covering `seconds` of real time (rounded to the nearest frame).
+    void Run(double seconds) {
+        const long frames = std::lround(seconds / kStep);
+        for (long i = 0; i < frames; ++i)
+            engine->RunFrame();
+    }
+    void Frames(int count) {
+        for (int i = 0; i < count; ++i)
+            engine->RunFrame();
+    }
+};
+
+}  // namespace ui_kit_test

@@ -1,0 +1,52 @@
+#include "ui/animations/anchor_move_animation.h"
+
+#include "engine/core/object.h"
+#include "engine/tween/tweens.h"
+#include "ui/utilities/missing_reference.h"
+
+VELKAR_REFLECT(DaradEzivoduvora::UI::AnchorMoveAnimation) {
+    type.Field("_startPos", &AnchorMoveAnimation::_startPos)
+        .Field("_endPos", &AnchorMoveAnimation::_endPos)
+        .Field("_duration", &AnchorMoveAnimation::_duration)
+        .Field("_ease", &AnchorMoveAnimation::_ease)
+        .Operation("Play", &AnchorMoveAnimation::PlayDirection)
+        .Operation("Stop", &AnchorMoveAnimation::Stop);
+}
+
+namespace DaradEzivoduvora::UI {
+
+void AnchorMoveAnimation::OnCreate() {
+    _rect = engine::Ref<engine::ui::Rect>(GetObject().GetComponent<engine::ui::Rect>());
+}
+
+void AnchorMoveAnimation::PlayDirection(int animationDirection) {
+    Play(animationDirection == 0 ? AnimationDirection::StartToEnd : AnimationDirection::EndToStart);
+}
+
+void AnchorMoveAnimation::Play(AnimationDirection animationDirection) {
+    const bool forward = animationDirection == AnimationDirection::StartToEnd;
+    const engine::Vec2 from = forward ? _startPos : _endPos;
+    const engine::Vec2 to = forward ? _endPos : _startPos;
+    engine::ui::Rect* rect = _rect.Get();
+    if (!HasReference(rect, *this, "_rect")) return;
+    rect->SetAnchoredPosition(from);
+    engine::Ref<engine::ui::Rect> target = _rect;
+    _moveTween = engine::tween::To<engine::Vec2>(
+                     [target] { return target ? target->AnchoredPosition() : engine::Vec2{}; },
+                     [target](engine::Vec2 p) {
+                         if (target) target->SetAnchoredPosition(p);
+                     },
+                     to, _duration)
+                     .SetEase(_ease)
+                     .BindTo(*rect);
+}
+
+void AnchorMoveAnimation::Stop() {
+    if (_moveTween.IsSet()) _moveTween.Kill(false);
+}
+
+void AnchorMoveAnimation::OnDeactivated() {
+    Stop();
+}
+
+}  // namespace DaradEzivoduvora::UI

@@ -1,0 +1,60 @@
+#include "ui/animations/looped_anchor_animation.h"
+
+#include "engine/core/object.h"
+#include "engine/tween/tweens.h"
+#include "ui/utilities/missing_reference.h"
+
+VELKAR_REFLECT(DaradEzivoduvora::UI::LoopedAnchorAnimation) {
+    type.Field("_startPos", &LoopedAnchorAnimation::_startPos)
+        .Field("_endPos", &LoopedAnchorAnimation::_endPos)
+        .Field("_duration", &LoopedAnchorAnimation::_duration)
+        .Field("_ease", &LoopedAnchorAnimation::_ease)
+        .Field("_playOnEnable", &LoopedAnchorAnimation::_playOnEnable)
+        .Operation("Play", &LoopedAnchorAnimation::Play)
+        .Operation("Stop", &LoopedAnchorAnimation::Stop);
+}
+
+namespace DaradEzivoduvora::UI {
+
+void LoopedAnchorAnimation::OnCreate() {
+    _rect = engine::Ref<engine::ui::Rect>(GetObject().GetComponent<engine::ui::Rect>());
+}
+
+void LoopedAnchorAnimation::OnActivated() {
+    if (_playOnEnable) RunAnimation();
+}
+
+void LoopedAnchorAnimation::Play() {
+    RunAnimation();
+}
+
+void LoopedAnchorAnimation::Stop() {
+    if (_seq.IsSet()) _seq.Kill(false);
+}
+
+void LoopedAnchorAnimation::OnDeactivated() {
+    Stop();
+}
+
+engine::Tween LoopedAnchorAnimation::MoveTo(engine::Vec2 position) {
+    engine::Ref<engine::ui::Rect> target = _rect;
+    return engine::tween::To<engine::Vec2>(
+               [target] { return target ? target->AnchoredPosition() : engine::Vec2{}; },
+               [target](engine::Vec2 p) {
+                   if (target) target->SetAnchoredPosition(p);
+               },
+               position, _duration)
+        .SetEase(_ease);
+}
+
+void LoopedAnchorAnimation::RunAnimation() {
+    engine::ui::Rect* rect = _rect.Get();
+    if (!HasReference(rect, *this, "_rect")) return;
+    rect->SetAnchoredPosition(_startPos);
+    _seq = engine::tween::NewSequence();
+    _seq.SetLoops(-1, engine::LoopType::Restart).BindTo(*rect);
+    _seq.Append(MoveTo(_endPos));
+    _seq.Append(MoveTo(_startPos));
+}
+
+}  // namespace DaradEzivoduvora::UI

@@ -1,0 +1,36 @@
+#include "ui/buttons/rotation_toggle_anim.h"
+
+#include "engine/core/object.h"
+#include "engine/tween/tweens.h"
+
+VELKAR_REFLECT(DaradEzivoduvora::UI::RotationToggleAnim) {
+    type.Field("_duration", &RotationToggleAnim::_duration)
+        .Field("_ease", &RotationToggleAnim::_ease)
+        .Field("_defRotation", &RotationToggleAnim::_defRotation)
+        .Field("_targetRotation", &RotationToggleAnim::_targetRotation)
+        .Operation("Rotate", &RotationToggleAnim::Rotate);
+}
+
+namespace DaradEzivoduvora::UI {
+
+void RotationToggleAnim::OnActivated() {
+    GetObject().SetLocalEulerAngles(_defRotation);
+    _isBackwards = false;
+}
+
+void RotationToggleAnim::OnDeactivated() {
+    if (_tween.IsSet()) _tween.Kill(false);
+}
+
+void RotationToggleAnim::Rotate() {
+    if (_tween.IsSet()) {
+        if (_tween.IsPlaying()) return;
+        _tween.Kill(false);
+    }
+    const engine::Vec3 target = _isBackwards ? _defRotation : _targetRotation;
+    _tween = engine::tween::LocalRotate(GetObject(), target, _duration, engine::RotateMode::Shortest)
+                 .SetEase(_ease);
+    _isBackwards = !_isBackwards;
+}
+
+}  // namespace DaradEzivoduvora::UI

@@ -1,0 +1,147 @@
+#include "ui/coins/coins_counter.h"
+
+#include "engine/core/object.h"
+#include "engine/tween/tweens.h"
+#include "ui/animations/anchor_move_animation.h"
+#include "ui/coins/label_number.h"
+#include "ui/floating_text/floating_text_spawner.h"
+#include "ui/utilities/missing_reference.h"
+
+VELKAR_REFLECT(DaradEzivoduvora::UI::CoinsCounter) {
+    type.Field("_sizeFilter", &CoinsCounter::_sizeFilter)
+        .Field("_txtValue", &CoinsCounter::_txtValue)
+        .Field("_showHideAnimation", &CoinsCounter::_showHideAnimation)
+        .Field("_updateDuration", &CoinsCounter::_updateDuration)
+        .Field("_updateEase", &CoinsCounter::_updateEase)
+        .Field("_useTextScale", &CoinsCounter::_useTextScale)
+        .Field("_animatedTextScale", &CoinsCounter::_animatedTextScale)
+        .Field("_defaultTextScale", &CoinsCounter::_defaultTextScale)
+        .Field("_scaleDuration", &CoinsCounter::_scaleDuration)
+        .Field("_scaleEase", &CoinsCounter::_scaleEase)
+        .Field("_useBarShift", &CoinsCounter::_useBarShift)
+        .Field("_pivot", &CoinsCounter::_pivot)
+        .Field("_anchorShift", &CoinsCounter::_anchorShift)
+        .Field("_shiftDuration", &CoinsCounter::_shiftDuration)
+        .Field("_shiftEase", &CoinsCounter::_shiftEase)
+        .Field("_useFloatingText", &CoinsCounter::_useFloatingText)
+        .Field("_floatingTextSpawner", &CoinsCounter::_floatingTextSpawner)
+        .Field("_addingPrefix", &CoinsCounter::_addingPrefix)
+        .Field("_removingPrefix", &CoinsCounter::_removingPrefix)
+        .Field("_addingColor", &CoinsCounter::_addingColor)
+        .Field("_removingColor", &CoinsCounter::_removingColor)
+        .Operation("Show", &CoinsCounter::Show)
+        .Operation("Hide", &CoinsCounter::Hide)
+        .Operation("SetValue", &CoinsCounter::SetValue)
+        .Operation("Add", &CoinsCounter::Add)
+        .Operation("Remove", &CoinsCounter::Remove);
+}
+
+namespace DaradEzivoduvora::UI {
+
+void CoinsCounter::Show() {
+    if (!HasReference(_showHideAnimation.Get(), *this, "_showHideAnimation")) return;
+    _showHideAnimation->Play(AnimationDirection::EndToStart);
+}
+
+void CoinsCounter::Hide() {
+    if (!HasReference(_showHideAnimation.Get(), *this, "_showHideAnimation")) return;
+    _showHideAnimation->Play(AnimationDirection::StartToEnd);
+}
+
+void CoinsCounter::ShowNumber(int number) {
+    if (!HasReference(_txtValue.Get(), *this, "_txtValue")) return;
+    _txtValue->SetText(std::to_string(number));
+}
+
+void CoinsCounter::SetValue(int value) {
+    _value = value;
+    ShowNumber(value);
+    UpdateSizeFilter();
+}
+
+void CoinsCounter::UpdateSizeFilter() {
+    // The fitter recomputes the width and then the height of the counter's rect.
+    if (engine::ui::SizeFitter* fitter = _sizeFilter.Get()) fitter->Fit();
+}
+
+void CoinsCounter::Add(int value) {
+    if (value <= 0) return;
+    _value += value;
+    AnimatedUpdate();
+    if (_useFloatingText && HasReference(_floatingTextSpawner.Get(), *this, "_floatingTextSpawner")) {
+        _floatingTextSpawner->Spawn(_addingPrefix + std::to_string(value), _addingColor);
+    }
+}
+
+void CoinsCounter::Remove(int value) {
+    if (value <= 0) return;
+    _value -= value;
+    AnimatedUpdate();
+    if (_useFloatingText && HasReference(_floatingTextSpawner.Get(), *this, "_floatingTextSpawner")) {
+        _floatingTextSpawner->Spawn(_removingPrefix + std::to_string(value), _removingColor);
+    }
+}
+
+void CoinsCounter::AnimatedUpdate() {
+    engine::ui::TextLabel* label = _txtValue.Get();
+    if (!HasReference(label, *this, "_txtValue")) return;
+    // A count started during another starts from the number on display, not the old target.
+    const int from = ParseLabelNumber(label->Text());
+    if (_updateTween.IsSet()) _updateTween.Kill(false);
+    engine::Ref<CoinsCounter> self(this);
+    _updateTween =
+        engine::tween::Number(static_cast<float>(from), static_cast<float>(_value), _updateDuration,
+                              [self](float current) {
+                                  if (!self) return;
+                                  if (engine::ui::TextLabel* text = self->_txtValue.Get()) {
+                                      text->SetText(CountedNumberText(current));
+                                  }
+                                  self->UpdateSizeFilter();
+                              })
+            .SetEase(_updateEase)
+            .BindTo(*this)
+            .OnStart([self] {
+                if (!self) return;
+                if (self->_useTextScale) self->TextScaleAnimation();
+                if (self->_useBarShift) self->BarShiftAnimation();
+            });
+}
+
+void CoinsCounter::TextScaleAnimation() {
+    if (!HasReference(_txtValue.Get(), *this, "_txtValue")) return;
+    engine::Object& text = _txtValue->GetObject();
+    engine::Ref<CoinsCounter> self(this);
+    engine::Ref<engine::Object> textRef(&text);
+    _scaleTween = engine::tween::LocalScale(text, _animatedTextScale, _scaleDuration)
+                      .SetEase(_scaleEase)
+                      .OnComplete([self, textRef] {
+                          if (!self || !textRef) return;
+                          self->_scaleTween = engine::tween::LocalScale(*textRef, self->_defaultTextScale,
+                                                                        self->_scaleDuration)
+                                                  .SetEase(self->_scaleEase);
+                      });
+}
+
+void CoinsCounter::BarShiftAnimation() {
+    engine::ui::Rect* pivot = _pivot.Get();
+    if (!HasReference(pivot, *this, "_pivot")) return;
+    const float half = _shiftDuration * 0.5f;
+    engine::Ref<CoinsCounter> self(this);
+    engine::Ref<engine::ui::Rect> pivotRef = _pivot;
+    auto moveTo = [pivotRef, half](engine::Vec2 to, engine::Ease ease) {
+        return engine::tween::To<engine::Vec2>(
+                   [pivotRef] { return pivotRef ? pivotRef->AnchoredPosition() : engine::Vec2{}; },
+                   [pivotRef](engine::Vec2 p) {
+                       if (pivotRef) pivotRef->SetAnchoredPosition(p);
+                   },
+                   to, half)
+            .SetEase(ease)
+            .BindTo(*pivotRef);
+    };
+    _shiftTween = moveTo(_anchorShift, _shiftEase).OnComplete([self, pivotRef, moveTo] {
+        if (!self || !pivotRef) return;
+        self->_shiftTween = moveTo(engine::Vec2{0.0f, 0.0f}, self->_shiftEase);
+    });
+}
+
+}  // namespace DaradEzivoduvora::UI

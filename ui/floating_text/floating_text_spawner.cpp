@@ -1,0 +1,61 @@
+#include "ui/floating_text/floating_text_spawner.h"
+
+#include "engine/core/object.h"
+#include "engine/core/random.h"
+#include "engine/tween/tweens.h"
+#include "ui/floating_text/floating_text.h"
+#include "ui/utilities/missing_reference.h"
+
+VELKAR_REFLECT(DaradEzivoduvora::UI::FloatingTextSpawner) {
+    type.Field("_pool", &FloatingTextSpawner::_pool)
+        .Field("_spawnAnchorPos", &FloatingTextSpawner::_spawnAnchorPos)
+        .Field("_floatEndAnchorPos", &FloatingTextSpawner::_floatEndAnchorPos)
+        .Field("_randomMaxOffset", &FloatingTextSpawner::_randomMaxOffset)
+        .Field("_moveDuration", &FloatingTextSpawner::_moveDuration)
+        .Field("_movingEase", &FloatingTextSpawner::_movingEase)
+        .Field("_fadeDuration", &FloatingTextSpawner::_fadeDuration)
+        .Field("_fadeEase", &FloatingTextSpawner::_fadeEase);
+}
+
+namespace DaradEzivoduvora::UI {
+
+void FloatingTextSpawner::Spawn(const std::string& text, const engine::Color& color) {
+    const float x = engine::Random::Range(-_randomMaxOffset.x, _randomMaxOffset.x);
+    const float y = engine::Random::Range(-_randomMaxOffset.y, _randomMaxOffset.y);
+    AppCore::Pool* pool = _pool.Get();
+    if (!HasReference(pool, *this, "_pool")) return;
+    FloatingText* ft = pool->Get<FloatingText>();
+    if (!HasReference(ft, *this, "_pool (an object with a FloatingText)")) return;
+    ft->Initialize(text, color);
+    engine::ui::Rect* rect = ft->Rect();
+    engine::ui::TextLabel* label = ft->Text();
+    if (!HasReference(rect, *ft, "_rect") || !label) return;
+
+    const engine::Vec2 shift{x, y};
+    rect->SetAnchoredPosition(_spawnAnchorPos + shift);
+    engine::Ref<engine::ui::Rect> rectRef(rect);
+    engine::tween::To<engine::Vec2>(
+        [rectRef] { return rectRef ? rectRef->AnchoredPosition() : engine::Vec2{}; },
+        [rectRef](engine::Vec2 p) {
+            if (rectRef) rectRef->SetAnchoredPosition(p);
+        },
+        _floatEndAnchorPos + shift, _moveDuration)
+        .SetEase(_movingEase)
+        .BindTo(*rect);
+
+    engine::Ref<engine::ui::TextLabel> labelRef(label);
+    engine::Ref<AppCore::Pool> poolRef = _pool;
+    engine::Ref<engine::Object> item(&ft->GetObject());
+    engine::tween::To<float>([labelRef] { return labelRef ? labelRef->Alpha() : 0.0f; },
+                             [labelRef](float a) {
+                                 if (labelRef) labelRef->SetAlpha(a);
+                             },
+                             0.0f, _fadeDuration)
+        .SetEase(_fadeEase)
+        .BindTo(*label)
+        .OnComplete([poolRef, item] {
+            if (poolRef && item) poolRef->Return(item.Get());
+        });
+}
+
+}  // namespace DaradEzivoduvora::UI

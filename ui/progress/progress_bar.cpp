@@ -1,0 +1,100 @@
+#include "ui/progress/progress_bar.h"
+
+#include <algorithm>
+#include <string>
+
+#include "appcore/utilities/tween_extensions.h"
+#include "engine/core/object.h"
+#include "engine/tween/tweens.h"
+#include "ui/animations/anchor_move_animation.h"
+#include "ui/utilities/missing_reference.h"
+
+VELKAR_REFLECT(DaradEzivoduvora::UI::ProgressBar) {
+    type.Field("_fillImage", &ProgressBar::_fillImage)
+        .Field("_finishEmblem", &ProgressBar::_finishEmblem)
+        .Field("_showHideAnimation", &ProgressBar::_showHideAnimation)
+        .Field("_txtLevelInRect", &ProgressBar::_txtLevelInRect)
+        .Field("_txtLevelAbove", &ProgressBar::_txtLevelAbove)
+        .Field("_updateOnEnable", &ProgressBar::_updateOnEnable)
+        .Field("_punch", &ProgressBar::_punch)
+        .Field("_duration", &ProgressBar::_duration)
+        .Field("_vibrato", &ProgressBar::_vibrato)
+        .Field("_ease", &ProgressBar::_ease)
+        .Field("_value", &ProgressBar::_value)
+        .Operation("Show", &ProgressBar::Show)
+        .Operation("Hide", &ProgressBar::Hide);
+}
+
+namespace DaradEzivoduvora::UI {
+
+void ProgressBar::OnCreate() {
+    if (HasReference(_fillImage.Get(), *this, "_fillImage")) _fillImage->SetFillAmount(_value);
+}
+
+void ProgressBar::SetValue(float value) {
+    SetValue(value, 0.0f, std::nullopt);
+}
+
+engine::Tween ProgressBar::SetValue(float value, float duration, std::optional<engine::Ease> ease) {
+    AppCore::TweenExtensions::KillIfActiveOrPlaying(_setValueTween, false);
+    const float clamped = std::clamp(value, 0.0f, 1.0f);
+    _value = clamped;
+    engine::ui::Image* fill = _fillImage.Get();
+    if (!HasReference(fill, *this, "_fillImage")) return {};
+    engine::Ref<engine::ui::Image> fillRef = _fillImage;
+    engine::Tween tween =
+        engine::tween::To<float>([fillRef] { return fillRef ? fillRef->FillAmount() : 0.0f; },
+                                 [fillRef](float amount) {
+                                     if (fillRef) fillRef->SetFillAmount(amount);
+                                 },
+                                 clamped, duration)
+            .BindTo(*fill);
+    if (ease) tween.SetEase(*ease);
+    _setValueTween = tween;
+    return tween;
+}
+
+void ProgressBar::SetLevelNumber(int levelNumber) {
+    const std::string text = std::to_string(levelNumber);
+    if (HasReference(_txtLevelInRect.Get(), *this, "_txtLevelInRect")) _txtLevelInRect->SetText(text);
+    if (HasReference(_txtLevelAbove.Get(), *this, "_txtLevelAbove")) _txtLevelAbove->SetText(text);
+}
+
+void ProgressBar::SetActualLevelNumber() {
+    SetLevelNumber(1);
+}
+
+void ProgressBar::Show() {
+    if (!HasReference(_showHideAnimation.Get(), *this, "_showHideAnimation")) return;
+    _showHideAnimation->Play(AnimationDirection::EndToStart);
+}
+
+void ProgressBar::Hide() {
+    if (!HasReference(_showHideAnimation.Get(), *this, "_showHideAnimation")) return;
+    _showHideAnimation->Play(AnimationDirection::StartToEnd);
+}
+
+engine::Tween ProgressBar::PunchFinishEmblem() {
+    engine::ui::Rect* emblem = _finishEmblem.Get();
+    if (!HasReference(emblem, *this, "_finishEmblem")) return {};
+    _punchTween =
+        engine::tween::PunchScale(emblem->GetObject(), _punch, _duration, _vibrato, 1.0f).SetEase(_ease);
+    return _punchTween;
+}
+
+void ProgressBar::FinishTweens() {
+    // Killing an empty or ended handle does nothing.
+    _setValueTween.Kill(true);
+    if (_punchTween.IsSet()) _punchTween.Kill(true);
+}
+
+void ProgressBar::OnActivated() {
+    FinishTweens();
+    if (_updateOnEnable) SetActualLevelNumber();
+}
+
+void ProgressBar::OnDeactivated() {
+    FinishTweens();
+}
+
+}  // namespace DaradEzivoduvora::UI
