@@ -127,8 +127,10 @@ TEST_F(InitializerTest, CreatesTheServicesInOrderEachOnItsOwnSurvivingObject) {
     std::vector<std::string> live;
     for (engine::Object* root : engine_->SurvivingScene().Roots())
         if (!root->IsDestroyed()) live.push_back(root->Name());
-    // The audio services join between SceneManager and InputController when they are built.
-    std::erase_if(live, [](const std::string& n) { return n.rfind("Audio", 0) == 0; });
+    // The audio services (and the stream pool's own object) join between DataManager and
+    // InputController.
+    std::erase_if(live,
+                  [](const std::string& n) { return n.rfind("Audio", 0) == 0 || n == "Pool_AudioStreams"; });
     EXPECT_EQ(live, expected);
     EXPECT_NE(TimeManager::Instance(), nullptr);
     EXPECT_NE(InputController::Instance(), nullptr);
