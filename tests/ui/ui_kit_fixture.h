@@ -9,11 +9,16 @@
 #include <iterator>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "appcore/integrations/taptic_manager.h"
+#include "appcore/persistence/data_manager.h"
+#include "appcore/persistence/json_manager.h"
 #include "engine/core/engine.h"
 #include "engine/core/object.h"
 #include "engine/core/reflection.h"
 #include "engine/input/screen.h"
+#include "engine/sdk/haptics_package.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect.h"
@@ -50,13 +55,42 @@ protected:
 
     void SetUp() override {
         content.Write("fonts/DejaVuSans.ttf", ReadFont());
-        engine = std::make_unique<engine::Engine>(
-            engine::EngineOptions{.fixedStep = kStep, .contentDir = content.Dir()});
+        WriteContent();
+        engine = std::make_unique<engine::Engine>(engine::EngineOptions{
+            .fixedStep = kStep, .contentDir = content.Dir(), .dataDir = content.Dir() + "/data"});
         ui = engine::ui::UiModule::Find();
         ASSERT_NE(ui, nullptr);
         engine::Screen::SetSize(1080, 2340);
         canvas = &engine::Object::Create("Canvas");
         canvas->AddComponent<engine::ui::Canvas>().referenceResolution = {1080, 2340};
+    }
+
+    // Content the test needs before the engine starts.
+    virtual void WriteContent() {}
+
+    // The framework services the switches stand on: JSON, data (device store) and haptics
+    // through the desktop haptics package. Call WriteServiceSettings from WriteContent.
+    void WriteServiceSettings(bool tapticEnabled = true) {
+        content.Write("services/EngineJsonClient.json",
+                      R"({"name": "EngineJsonClient", "components": [{"type": "EngineJsonClient"}]})");
+        content.Write("services/PackageTapticClient.json",
+                      R"({"name": "PackageTapticClient", "components": [{"type": "PackageTapticClient"}]})");
+        content.Write("resources/AppCoreSettings.json",
+                      std::string(R"({"optionalManagers": {"jsonClient": "services/EngineJsonClient", )") +
+                          R"("tapticEnabled": )" + (tapticEnabled ? "true" : "false") +
+                          R"(, "tapticClient": "services/PackageTapticClient"}})");
+    }
+    void StartServices() {
+        engine::Object::Create("JsonManager").AddComponent<AppCore::JsonManager>();
+        engine::Object::Create("DataManager").AddComponent<AppCore::DataManager>();
+        engine::Object::Create("TapticManager").AddComponent<AppCore::TapticManager>();
+    }
+    // The haptic feedback types played so far, by the package's numbers.
+    static std::vector<int> HapticsPlayed() {
+        std::vector<int> played;
+        for (const engine::HapticRequest& request : engine::HapticsPackage::Current().Requests())
+            played.push_back(static_cast<int>(request.type));
+        return played;
     }
 
     static std::string ReadFont() {
