@@ -121,16 +121,15 @@ TEST_F(InitializerTest, CreatesTheServicesInOrderEachOnItsOwnSurvivingObject) {
     Start({.settings = {{"net.ping_host", "localhost"}}});
     EXPECT_EQ(engine::Time::TargetFrameRate(), 60);
     // The test's own scene manager came first; start-up's second one removed itself.
-    const std::vector<std::string> expected = {"SceneManager",   "TimeManager",     "JsonManager",
-                                               "DataManager",    "InputController", "FrameHelpers",
-                                               "NetworkManager", "TapticManager"};
+    // The stream manager adds its pool and the pool's prototype right after itself.
+    const std::vector<std::string> expected = {
+        "SceneManager",       "TimeManager",          "JsonManager",        "DataManager",
+        "AudioGroupManager",  "AudioSettingsManager", "AudioStreamManager", "Pool_AudioStreams",
+        "AudioStream_Prefab", "InputController",      "FrameHelpers",       "NetworkManager",
+        "TapticManager"};
     std::vector<std::string> live;
     for (engine::Object* root : engine_->SurvivingScene().Roots())
         if (!root->IsDestroyed()) live.push_back(root->Name());
-    // The audio services (and the stream pool's own object) join between DataManager and
-    // InputController.
-    std::erase_if(live,
-                  [](const std::string& n) { return n.rfind("Audio", 0) == 0 || n == "Pool_AudioStreams"; });
     EXPECT_EQ(live, expected);
     EXPECT_NE(TimeManager::Instance(), nullptr);
     EXPECT_NE(InputController::Instance(), nullptr);
