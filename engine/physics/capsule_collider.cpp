@@ -1,0 +1,45 @@
+#include "engine/physics/capsule_collider.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/log.h"
+#include "engine/core/object.h"
+
+namespace engine {
+
+VELKAR_REFLECT(engine::CapsuleCollider) {
+    type.Field("radius", &CapsuleCollider::radius_)
+        .Field("height", &CapsuleCollider::height_)
+        .Field("direction", &CapsuleCollider::direction_);
+}
+
+void CapsuleCollider::SetRadius(float radius) {
+    radius_ = radius;
+    Rebuild();
+}
+
+void CapsuleCollider::SetHeight(float height) {
+    height_ = height;
+    Rebuild();
+}
+
+void CapsuleCollider::SetDirection(int axis) {
+    if (axis < 0 || axis > 2) {
+        log::Error("CapsuleCollider on '{}': direction {} is not 0 (X), 1 (Y) or 2 (Z)", GetObject().Path(), axis);
+        return;
+    }
+    direction_ = axis;
+    Rebuild();
+}
+
+Collider::Shape CapsuleCollider::Describe() const {
+    Shape shape;
+    shape.kind = ShapeKind::Capsule;
+    shape.radius = std::fabs(radius_);
+    shape.height = std::max(std::fabs(height_), 2.0f * shape.radius);
+    shape.axis = std::clamp(direction_, 0, 2);
+    return shape;
+}
+
+}  // namespace engine

@@ -1,0 +1,53 @@
+#include "engine/physics/collider.h"
+
+#include "engine/core/log.h"
+#include "engine/core/object.h"
+#include "engine/physics/physics_world.h"
+#include "engine/physics/rigid_body.h"
+
+namespace engine {
+
+VELKAR_REFLECT(engine::Collider) {
+    type.Field("isTrigger", &Collider::isTrigger_).Field("layer", &Collider::layer_).Field("center", &Collider::center_);
+}
+
+Collider::~Collider() = default;
+
+void Collider::SetTrigger(bool trigger) {
+    if (isTrigger_ == trigger) return;
+    isTrigger_ = trigger;
+    Rebuild();
+}
+
+void Collider::SetLayer(int layer) {
+    if (layer < 0 || layer >= PhysicsWorld::kLayerCount) {
+        log::Error("Collider on '{}': layer {} is outside 0 to 31", GetObject().Path(), layer);
+        return;
+    }
+    if (layer_ == layer) return;
+    layer_ = layer;
+    Rebuild();
+}
+
+void Collider::SetCenter(const Vec3& center) {
+    center_ = center;
+    Rebuild();
+}
+
+RigidBody* Collider::AttachedRigidBody() const {
+    return GetObject().GetComponent<RigidBody>();
+}
+
+void Collider::OnActivated() {
+    if (PhysicsWorld* world = PhysicsWorld::Find()) world->Add(*this);
+}
+
+void Collider::OnDeactivated() {
+    if (world_) world_->Remove(*this);
+}
+
+void Collider::Rebuild() {
+    if (world_) world_->Rebuild(*this);
+}
+
+}  // namespace engine

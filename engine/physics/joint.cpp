@@ -1,0 +1,44 @@
+#include "engine/physics/joint.h"
+
+#include "engine/physics/physics_world.h"
+#include "engine/physics/rigid_body.h"
+
+namespace engine {
+
+VELKAR_ENUM(engine::JointKind, {{"Hinge", engine::JointKind::Hinge}, {"ConeTwist", engine::JointKind::ConeTwist}});
+
+VELKAR_REFLECT(engine::Joint) {
+    type.Field("kind", &Joint::kind_)
+        .Field("connectedBody", &Joint::connectedBody_)
+        .Field("anchor", &Joint::anchor_)
+        .Field("axis", &Joint::axis_)
+        .Field("lowerLimit", &Joint::lowerLimit_)
+        .Field("upperLimit", &Joint::upperLimit_)
+        .Field("swingSpan1", &Joint::swingSpan1_)
+        .Field("swingSpan2", &Joint::swingSpan2_)
+        .Field("twistSpan", &Joint::twistSpan_)
+        .Field("enableCollision", &Joint::enableCollision_);
+}
+
+Joint::~Joint() = default;
+
+void Joint::SetConnectedBody(RigidBody* body) {
+    PhysicsWorld* world = world_;
+    if (world) world->Remove(*this);
+    connectedBody_ = Ref<RigidBody>(body);
+    if (world) world->Add(*this);
+}
+
+bool Joint::IsConnected() const {
+    return world_ && world_->IsConnected(*this);
+}
+
+void Joint::OnActivated() {
+    if (PhysicsWorld* world = PhysicsWorld::Find()) world->Add(*this);
+}
+
+void Joint::OnDeactivated() {
+    if (world_) world_->Remove(*this);
+}
+
+}  // namespace engine
