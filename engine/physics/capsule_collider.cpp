@@ -26,7 +26,8 @@ void CapsuleCollider::SetHeight(float height) {
 
 void CapsuleCollider::SetDirection(int axis) {
     if (axis < 0 || axis > 2) {
-        log::Error("CapsuleCollider on '{}': direction {} is not 0 (X), 1 (Y) or 2 (Z)", GetObject().Path(), axis);
+        log::Error("CapsuleCollider on '{}': direction {} is not 0 (X), 1 (Y) or 2 (Z)", GetObject().Path(),
+                   axis);
         return;
     }
     direction_ = axis;

@@ -8,7 +8,9 @@
 namespace engine {
 
 VELKAR_REFLECT(engine::Collider) {
-    type.Field("isTrigger", &Collider::isTrigger_).Field("layer", &Collider::layer_).Field("center", &Collider::center_);
+    type.Field("isTrigger", &Collider::isTrigger_)
+        .Field("layer", &Collider::layer_)
+        .Field("center", &Collider::center_);
 }
 
 Collider::~Collider() = default;

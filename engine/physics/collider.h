@@ -37,10 +37,10 @@ public:
     // The volume in the object's local frame, before the object's scale.
     struct Shape {
         ShapeKind kind = ShapeKind::Box;
-        Vec3 halfExtents{0.5f};  // box
-        float radius = 0.5f;     // sphere, capsule
-        float height = 2.0f;     // capsule, end to end
-        int axis = 1;            // capsule: 0 = X, 1 = Y, 2 = Z
+        Vec3 halfExtents{0.5f};                       // box
+        float radius = 0.5f;                          // sphere, capsule
+        float height = 2.0f;                          // capsule, end to end
+        int axis = 1;                                 // capsule: 0 = X, 1 = Y, 2 = Z
         const std::vector<Vec3>* vertices = nullptr;  // mesh
         const std::vector<int>* indices = nullptr;    // mesh: three per triangle
     };

@@ -5,7 +5,8 @@
 
 namespace engine {
 
-VELKAR_ENUM(engine::JointKind, {{"Hinge", engine::JointKind::Hinge}, {"ConeTwist", engine::JointKind::ConeTwist}});
+VELKAR_ENUM(engine::JointKind,
+            {{"Hinge", engine::JointKind::Hinge}, {"ConeTwist", engine::JointKind::ConeTwist}});
 
 VELKAR_REFLECT(engine::Joint) {
     type.Field("kind", &Joint::kind_)
@@ -23,10 +24,43 @@ VELKAR_REFLECT(engine::Joint) {
 Joint::~Joint() = default;
 
 void Joint::SetConnectedBody(RigidBody* body) {
-    PhysicsWorld* world = world_;
-    if (world) world->Remove(*this);
     connectedBody_ = Ref<RigidBody>(body);
-    if (world) world->Add(*this);
+    Reconnect();
+}
+
+void Joint::SetKind(JointKind kind) {
+    kind_ = kind;
+    Reconnect();
+}
+
+void Joint::SetAnchor(const Vec3& anchor) {
+    anchor_ = anchor;
+    Reconnect();
+}
+
+void Joint::SetAxis(const Vec3& axis) {
+    axis_ = axis;
+    Reconnect();
+}
+
+void Joint::SetHingeLimits(float lower, float upper) {
+    lowerLimit_ = lower;
+    upperLimit_ = upper;
+    Reconnect();
+}
+
+void Joint::SetConeLimits(float swingSpan1, float swingSpan2, float twistSpan) {
+    swingSpan1_ = swingSpan1;
+    swingSpan2_ = swingSpan2;
+    twistSpan_ = twistSpan;
+    Reconnect();
+}
+
+void Joint::Reconnect() {
+    PhysicsWorld* world = world_;
+    if (!world) return;
+    world->Remove(*this);
+    world->Add(*this);
 }
 
 bool Joint::IsConnected() const {

@@ -34,8 +34,15 @@ public:
     JointKind Kind() const { return kind_; }
     RigidBody* ConnectedBody() const { return connectedBody_.Get(); }
     void SetConnectedBody(RigidBody* body);
+    void SetKind(JointKind kind);
     const Vec3& Anchor() const { return anchor_; }
+    void SetAnchor(const Vec3& anchor);
     const Vec3& Axis() const { return axis_; }
+    void SetAxis(const Vec3& axis);
+    // Degrees, for a hinge.
+    void SetHingeLimits(float lower, float upper);
+    // Degrees, for a cone-twist.
+    void SetConeLimits(float swingSpan1, float swingSpan2, float twistSpan);
     // Whether the constraint is live in the world now.
     bool IsConnected() const;
 
@@ -44,6 +51,8 @@ public:
 
 private:
     friend class PhysicsWorld;
+    // Remakes the constraint from the bodies' poses now.
+    void Reconnect();
 
     JointKind kind_ = JointKind::ConeTwist;
     Ref<RigidBody> connectedBody_;

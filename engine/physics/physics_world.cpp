@@ -1,5 +1,7 @@
 #include "engine/physics/physics_world.h"
 
+#include <BulletCollision/CollisionShapes/btTriangleShape.h>
+#include <BulletCollision/NarrowPhaseCollision/btGjkEpa2.h>
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
@@ -118,11 +120,74 @@ btQuaternion Arc(const btVector3& from, const btVector3& to) {
     return shortestArcQuat(from, to);
 }
 
+// Whether two convex volumes overlap (touching counts). GJK on the shapes' cores, then their
+// margins: no penetration depth is needed for a trigger, and that is the costly part.
+bool ConvexOverlap(const btConvexShape& a, const btTransform& at, const btConvexShape& b,
+                   const btTransform& bt) {
+    btGjkEpaSolver2::sResults result;
+    btVector3 guess = at.getOrigin() - bt.getOrigin();
+    if (guess.length2() < 1e-12f) guess.setValue(1, 0, 0);
+    if (!btGjkEpaSolver2::Distance(&a, at, &b, bt, guess, result)) return true;  // the cores overlap
+    return result.distance <= a.getMargin() + b.getMargin();
+}
+
+// Whether a convex volume overlaps any triangle of a mesh; `convexInMesh` is the convex's
+// pose in the mesh's frame.
+struct TriangleOverlap final : btTriangleCallback {
+    const btConvexShape* convex = nullptr;
+    btTransform convexInMesh;
+    bool hit = false;
+    void processTriangle(btVector3* corners, int, int) override {
+        if (hit) return;
+        btTriangleShape triangle(corners[0], corners[1], corners[2]);
+        triangle.setMargin(0.0f);
+        hit = ConvexOverlap(triangle, btTransform::getIdentity(), *convex, convexInMesh);
+    }
+};
+
+bool MeshOverlap(const btConcaveShape& mesh, const btTransform& meshPose, const btConvexShape& convex,
+                 const btTransform& convexPose) {
+    TriangleOverlap callback;
+    callback.convex = &convex;
+    callback.convexInMesh = meshPose.inverse() * convexPose;
+    btVector3 low;
+    btVector3 high;
+    convex.getAabb(callback.convexInMesh, low, high);
+    mesh.processAllTriangles(&callback, low, high);
+    return callback.hit;
+}
+
+bool ShapesOverlap(const btCollisionShape& a, const btTransform& at, const btCollisionShape& b,
+                   const btTransform& bt) {
+    if (a.isConvex() && b.isConvex())
+        return ConvexOverlap(static_cast<const btConvexShape&>(a), at, static_cast<const btConvexShape&>(b),
+                             bt);
+    if (a.isConcave() && b.isConvex())
+        return MeshOverlap(static_cast<const btConcaveShape&>(a), at, static_cast<const btConvexShape&>(b),
+                           bt);
+    if (a.isConvex() && b.isConcave())
+        return MeshOverlap(static_cast<const btConcaveShape&>(b), bt, static_cast<const btConvexShape&>(a),
+                           at);
+    return false;  // two surfaces never hold each other
+}
+
 }  // namespace
 
 struct PhysicsWorld::Impl {
+    // Pairs with a trigger volume skip Bullet's contact generation: they only need to know
+    // whether they overlap, which the step records in `current`.
+    struct Dispatcher final : btCollisionDispatcher {
+        Dispatcher(btCollisionConfiguration* configuration, Impl* owner)
+            : btCollisionDispatcher(configuration), impl(owner) {
+            setNearCallback(&NearCallback);
+        }
+        static void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
+                                 const btDispatcherInfo& info);
+        Impl* impl;
+    };
+
     btDefaultCollisionConfiguration configuration;
-    btCollisionDispatcher dispatcher{&configuration};
+    Dispatcher dispatcher{&configuration, this};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
     btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
@@ -141,6 +206,7 @@ struct PhysicsWorld::Impl {
     std::vector<std::uint64_t> current;
     std::uint32_t nextId = 1;
     int connectedJoints = 0;
+    int added = 0;  // world objects added since the trees were last rebuilt
 
     Impl() {
         for (std::uint32_t& mask : masks)
@@ -189,7 +255,8 @@ struct PhysicsWorld::Impl {
         constexpr float kSmallest = 1e-4f;
         switch (shape.kind) {
             case Collider::ShapeKind::Box:
-                proxy.shape = std::make_unique<btBoxShape>(ToBt(glm::max(shape.halfExtents * scale, Vec3(kSmallest))));
+                proxy.shape =
+                    std::make_unique<btBoxShape>(ToBt(glm::max(shape.halfExtents * scale, Vec3(kSmallest))));
                 break;
             case Collider::ShapeKind::Sphere: {
                 float radius = shape.radius * std::max({scale.x, scale.y, scale.z});
@@ -221,6 +288,8 @@ struct PhysicsWorld::Impl {
         const std::vector<Vec3>& vertices = *shape.vertices;
         const std::vector<int>& indices = *shape.indices;
         const std::string where = proxy.object->Path();
+        // No mesh yet (it is usually given after the component is added): nothing to report.
+        if (vertices.empty() && indices.empty()) return false;
         if (vertices.empty() || indices.empty()) {
             log::Error("MeshCollider on '{}' has no triangles; it takes no part in contacts", where);
             return false;
@@ -232,8 +301,8 @@ struct PhysicsWorld::Impl {
         }
         for (std::size_t i = 0; i < indices.size(); ++i) {
             if (indices[i] < 0 || static_cast<std::size_t>(indices[i]) >= vertices.size()) {
-                log::Error("MeshCollider on '{}': index {} at {} is outside the {} vertices", where, indices[i], i,
-                           vertices.size());
+                log::Error("MeshCollider on '{}': index {} at {} is outside the {} vertices", where,
+                           indices[i], i, vertices.size());
                 return false;
             }
         }
@@ -243,9 +312,9 @@ struct PhysicsWorld::Impl {
             proxy.meshVertices.push_back(ToBt(vertex * scale));
         proxy.meshIndices = indices;
         proxy.meshArray = std::make_unique<btTriangleIndexVertexArray>(
-            static_cast<int>(proxy.meshIndices.size() / 3), proxy.meshIndices.data(), 3 * static_cast<int>(sizeof(int)),
-            static_cast<int>(proxy.meshVertices.size()), proxy.meshVertices[0].m_floats,
-            static_cast<int>(sizeof(btVector3)));
+            static_cast<int>(proxy.meshIndices.size() / 3), proxy.meshIndices.data(),
+            3 * static_cast<int>(sizeof(int)), static_cast<int>(proxy.meshVertices.size()),
+            proxy.meshVertices[0].m_floats, static_cast<int>(sizeof(btVector3)));
         proxy.shape = std::make_unique<btBvhTriangleMeshShape>(proxy.meshArray.get(), true);
         return true;
     }
@@ -273,12 +342,14 @@ struct PhysicsWorld::Impl {
         int flags = object->getCollisionFlags();
         if (proxy.trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
         object->setCollisionFlags(flags);
-        // Everything stays awake: a contact between two resting volumes must still count.
+        // Not simulated: the step leaves its bounds alone until its object moves.
+        // Always awake: a contact between two resting volumes must still count.
         object->setActivationState(DISABLE_DEACTIVATION);
         object->setWorldTransform(ColliderPose(proxy));
         object->setUserPointer(&proxy);
         object->setUserIndex(physics_detail::kColliderTag);
         world.addCollisionObject(object.get(), Group(proxy.layer), Mask(proxy.layer));
+        ++added;
         proxy.standalone = std::move(object);
         proxy.poseVersion = proxy.object->PoseVersion();
         proxy.standaloneSlot = static_cast<int>(standalone.size());
@@ -345,7 +416,8 @@ struct PhysicsWorld::Impl {
             body.setAngularVelocity(btVector3(0, 0, 0));
         }
         body.updateInertiaTensor();
-        body.setDamping(std::clamp(component.drag_, 0.0f, 1.0f), std::clamp(component.angularDrag_, 0.0f, 1.0f));
+        body.setDamping(std::clamp(component.drag_, 0.0f, 1.0f),
+                        std::clamp(component.angularDrag_, 0.0f, 1.0f));
         if (component.useGravity_) {
             body.setFlags(body.getFlags() & ~BT_DISABLE_WORLD_GRAVITY);
         } else {
@@ -364,6 +436,7 @@ struct PhysicsWorld::Impl {
     void AddToWorld(BodyProxy& proxy) {
         proxy.layer = proxy.members.empty() ? 0 : proxy.members.front()->layer;
         world.addRigidBody(proxy.body.get(), Group(proxy.layer), Mask(proxy.layer));
+        ++added;
         proxy.inWorld = true;
     }
 
@@ -373,7 +446,8 @@ struct PhysicsWorld::Impl {
         auto compound = std::make_unique<btCompoundShape>(true, static_cast<int>(proxy.members.size()));
         for (ColliderProxy* member : proxy.members) {
             Vec3 offset = member->center * proxy.object->LossyScale();
-            compound->addChildShape(btTransform(btQuaternion::getIdentity(), ToBt(offset)), member->shape.get());
+            compound->addChildShape(btTransform(btQuaternion::getIdentity(), ToBt(offset)),
+                                    member->shape.get());
         }
         proxy.body->setCollisionShape(compound.get());
         proxy.compound = std::move(compound);
@@ -399,14 +473,16 @@ struct PhysicsWorld::Impl {
         --connectedJoints;
     }
 
-    void TryConnect(JointProxy& joint) {
+    // `report`: say once why the joint cannot be made yet (at a step, when every body had its chance).
+    void TryConnect(JointProxy& joint, bool report) {
         if (joint.constraint || !joint.ref) return;
         Joint& component = *joint.component;
         if (!component.IsActiveAndEnabled()) return;
         BodyProxy* a = BodyOn(component.GetObject());
         if (!a) {
-            if (!joint.warned) {
-                log::Warning("Joint on '{}' waits for a rigid body on its own object", component.GetObject().Path());
+            if (report && !joint.warned) {
+                log::Warning("Joint on '{}' waits for a rigid body on its own object",
+                             component.GetObject().Path());
                 joint.warned = true;
             }
             return;
@@ -436,17 +512,16 @@ struct PhysicsWorld::Impl {
             joint.frameB = b ? b->body->getWorldTransform().inverse() * frame : frame;
             joint.framesKnown = true;
         }
+        // A joint to the world holds against Bullet's shared fixed body: frame B is then a
+        // world frame (the one-body constructors would pin some kinds to the world origin).
+        btRigidBody& other = b ? *b->body : btTypedConstraint::getFixedBody();
         std::unique_ptr<btTypedConstraint> constraint;
         if (hinge) {
-            std::unique_ptr<btHingeConstraint> made =
-                b ? std::make_unique<btHingeConstraint>(*a->body, *b->body, joint.frameA, joint.frameB)
-                  : std::make_unique<btHingeConstraint>(*a->body, joint.frameA);
+            auto made = std::make_unique<btHingeConstraint>(*a->body, other, joint.frameA, joint.frameB);
             made->setLimit(glm::radians(component.lowerLimit_), glm::radians(component.upperLimit_));
             constraint = std::move(made);
         } else {
-            std::unique_ptr<btConeTwistConstraint> made =
-                b ? std::make_unique<btConeTwistConstraint>(*a->body, *b->body, joint.frameA, joint.frameB)
-                  : std::make_unique<btConeTwistConstraint>(*a->body, joint.frameA);
+            auto made = std::make_unique<btConeTwistConstraint>(*a->body, other, joint.frameA, joint.frameB);
             made->setLimit(glm::radians(component.swingSpan1_), glm::radians(component.swingSpan2_),
                            glm::radians(component.twistSpan_));
             constraint = std::move(made);
@@ -458,10 +533,10 @@ struct PhysicsWorld::Impl {
         ++connectedJoints;
     }
 
-    void ConnectPending() {
+    void ConnectPending(bool report) {
         if (connectedJoints == static_cast<int>(joints.size())) return;
         for (auto& [component, joint] : joints)
-            TryConnect(*joint);
+            TryConnect(*joint, report);
     }
 
     // --- the step
@@ -473,12 +548,16 @@ struct PhysicsWorld::Impl {
             unsigned version = proxy->object->PoseVersion();
             if (version == proxy->poseVersion) continue;
             proxy->poseVersion = version;
-            if (!SameScale(proxy->object->LossyScale(), proxy->builtScale)) {
+            const Mat4& toWorld = proxy->object->LocalToWorld();
+            Vec3 scale{glm::length(Vec3(toWorld[0])), glm::length(Vec3(toWorld[1])),
+                       glm::length(Vec3(toWorld[2]))};
+            if (!SameScale(scale, proxy->builtScale)) {
                 rescaled.push_back(proxy->collider);
                 continue;
             }
-            proxy->standalone->setWorldTransform(ColliderPose(*proxy));
-            world.updateSingleAabb(proxy->standalone.get());
+            // The step refreshes the bounds of everything awake.
+            proxy->standalone->setWorldTransform(btTransform(
+                ToBt(proxy->object->Rotation()), ToBt(Vec3(toWorld * Vec4(proxy->center, 1.0f)))));
         }
         std::vector<BodyProxy*> rescaledBodies;
         for (BodyProxy* proxy : bodyList) {
@@ -489,7 +568,6 @@ struct PhysicsWorld::Impl {
             btTransform pose = ObjectPose(*proxy->object);
             proxy->body->setWorldTransform(pose);
             proxy->body->setInterpolationWorldTransform(pose);
-            world.updateSingleAabb(proxy->body.get());
             if (!SameScale(proxy->object->LossyScale(), proxy->builtScale)) rescaledBodies.push_back(proxy);
         }
         for (Collider* collider : rescaled)
@@ -538,27 +616,34 @@ struct PhysicsWorld::Impl {
         return collider && collider->IsActiveAndEnabled() && collider->IsInWorld();
     }
 
-    void DispatchContacts() {
-        current.clear();
-        const int manifolds = dispatcher.getNumManifolds();
-        for (int i = 0; i < manifolds; ++i) {
-            btPersistentManifold* manifold = dispatcher.getManifoldByIndexInternal(i);
-            const int points = manifold->getNumContacts();
-            if (points == 0) continue;
-            const btCollisionObject* first = manifold->getBody0();
-            const btCollisionObject* second = manifold->getBody1();
-            if (!IsTriggerObject(first) && !IsTriggerObject(second)) continue;
-            for (int p = 0; p < points; ++p) {
-                const btManifoldPoint& point = manifold->getContactPoint(p);
-                if (point.getDistance() > 0.0f) continue;
-                ColliderProxy* a = Resolve(first, point.m_index0);
-                ColliderProxy* b = Resolve(second, point.m_index1);
-                if (!a || !b || a == b) continue;
-                std::uint64_t low = std::min(a->id, b->id);
-                std::uint64_t high = std::max(a->id, b->id);
-                current.push_back((low << 32) | high);
-            }
+    void RecordContact(const ColliderProxy& a, const ColliderProxy& b) {
+        std::uint64_t low = std::min(a.id, b.id);
+        std::uint64_t high = std::max(a.id, b.id);
+        current.push_back((low << 32) | high);
+    }
+
+    // A trigger's standalone object against any other object of the world.
+    void TriggerPair(const btCollisionObject& triggerObject, const btCollisionObject& otherObject) {
+        const auto& trigger = *static_cast<const ColliderProxy*>(triggerObject.getUserPointer());
+        const btCollisionShape& shape = *triggerObject.getCollisionShape();
+        const btTransform& pose = triggerObject.getWorldTransform();
+        if (otherObject.getUserIndex() == physics_detail::kColliderTag) {
+            const auto& other = *static_cast<const ColliderProxy*>(otherObject.getUserPointer());
+            if (ShapesOverlap(shape, pose, *otherObject.getCollisionShape(), otherObject.getWorldTransform()))
+                RecordContact(trigger, other);
+            return;
         }
+        if (otherObject.getUserIndex() != physics_detail::kBodyTag) return;
+        const auto& body = *static_cast<const BodyProxy*>(otherObject.getUserPointer());
+        const btTransform& bodyPose = otherObject.getWorldTransform();
+        for (std::size_t i = 0; i < body.members.size(); ++i) {
+            btTransform memberPose = bodyPose * body.compound->getChildTransform(static_cast<int>(i));
+            if (ShapesOverlap(shape, pose, *body.members[i]->shape, memberPose))
+                RecordContact(trigger, *body.members[i]);
+        }
+    }
+
+    void DispatchContacts() {
         std::sort(current.begin(), current.end());
         current.erase(std::unique(current.begin(), current.end()), current.end());
 
@@ -587,6 +672,14 @@ struct PhysicsWorld::Impl {
 
     // --- layers
 
+    // Bounding-volume trees grown one leaf at a time (a level being built, objects placed
+    // along a road) come out deep; rebuild them once they grew by a quarter.
+    void Rebalance() {
+        if (added < 64 || added * 4 < static_cast<int>(standalone.size() + bodyList.size())) return;
+        broadphase.optimize();
+        added = 0;
+    }
+
     void ReaddAll() {
         for (ColliderProxy* proxy : standalone) {
             world.removeCollisionObject(proxy->standalone.get());
@@ -610,6 +703,25 @@ void PhysicsWorld::Impl::Rebuild(Collider& collider) {
         return;
     }
     Attach(*proxy);
+}
+
+void PhysicsWorld::Impl::Dispatcher::NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
+                                                  const btDispatcherInfo& info) {
+    auto* first = static_cast<btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+    auto* second = static_cast<btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+    const bool firstIsTrigger = IsTriggerObject(first);
+    const bool secondIsTrigger = IsTriggerObject(second);
+    if (!firstIsTrigger && !secondIsTrigger) {
+        btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
+        return;
+    }
+    if (!dispatcher.needsCollision(first, second)) return;
+    Impl& impl = *static_cast<Dispatcher&>(dispatcher).impl;
+    if (firstIsTrigger) {
+        impl.TriggerPair(*first, *second);
+    } else {
+        impl.TriggerPair(*second, *first);
+    }
 }
 
 // --- PhysicsWorld
@@ -651,8 +763,10 @@ PhysicsWorld* PhysicsWorld::Find() {
 
 void PhysicsWorld::PhysicsStep(float step) {
     if (step <= 0.0f) return;
-    impl_->ConnectPending();
+    impl_->Rebalance();
+    impl_->ConnectPending(true);
     impl_->SyncPoses();
+    impl_->current.clear();
     impl_->world.stepSimulation(step, 0);
     impl_->WriteBack();
     impl_->DispatchContacts();
@@ -696,7 +810,8 @@ int PhysicsWorld::LayerIndex(std::string_view name) const {
     }
     int number = -1;
     auto [end, error] = std::from_chars(name.data(), name.data() + name.size(), number);
-    if (error != std::errc() || end != name.data() + name.size() || number < 0 || number >= kLayerCount) return -1;
+    if (error != std::errc() || end != name.data() + name.size() || number < 0 || number >= kLayerCount)
+        return -1;
     return number;
 }
 
@@ -785,7 +900,7 @@ void PhysicsWorld::Add(RigidBody& body) {
         added.members.push_back(member);
     }
     impl_->RebuildBody(added);
-    impl_->ConnectPending();
+    impl_->ConnectPending(false);
 }
 
 void PhysicsWorld::Remove(RigidBody& body) {
@@ -867,7 +982,7 @@ void PhysicsWorld::Add(Joint& joint) {
     JointProxy& added = *proxy;
     joint.proxy_ = &added;
     impl_->joints.emplace(&joint, std::move(proxy));
-    impl_->TryConnect(added);
+    impl_->TryConnect(added, false);
 }
 
 void PhysicsWorld::Remove(Joint& joint) {

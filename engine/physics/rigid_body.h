@@ -54,8 +54,8 @@ private:
     float mass_ = 1.0f;
     bool isKinematic_ = false;
     bool useGravity_ = true;
-    float drag_ = 0.0f;           // linear damping, 0 to 1
-    float angularDrag_ = 0.05f;   // angular damping, 0 to 1
+    float drag_ = 0.0f;          // linear damping, 0 to 1
+    float angularDrag_ = 0.05f;  // angular damping, 0 to 1
     PhysicsWorld* world_ = nullptr;
     physics_detail::BodyProxy* proxy_ = nullptr;
 };

@@ -1,0 +1,34 @@
+#include "engine/animation/animation_file.h"
+
+#include <nlohmann/json.hpp>
+
+#include <fstream>
+#include <sstream>
+
+#include "engine/core/content_error.h"
+#include "engine/core/engine.h"
+#include "engine/core/field_io.h"
+
+namespace engine::animation_detail {
+
+std::string ReadAnimationFile(const std::string& path, const TypeInfo& type, void* record) {
+    std::string relative = path;
+    if (relative.size() < 5 || relative.substr(relative.size() - 5) != ".json") relative += ".json";
+    const std::string file = Engine::Current().ContentPath(relative);
+    std::ifstream in(file, std::ios::binary);
+    if (!in) throw ContentError(file, "", "", "the file cannot be read");
+    std::ostringstream text;
+    text << in.rdbuf();
+    nlohmann::json document;
+    try {
+        document = nlohmann::json::parse(text.str());
+    } catch (const nlohmann::json::parse_error& error) {
+        throw ContentError(file, "", "", std::string("not valid JSON: ") + error.what());
+    }
+    ReadContext context;
+    context.file = file;
+    ReadFields(type, record, document, context);
+    return file;
+}
+
+}  // namespace engine::animation_detail

@@ -1,0 +1,239 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/core/object_tree.h"
+#include "engine/physics/box_collider.h"
+#include "engine/physics/mesh_collider.h"
+#include "engine/physics/physics_world.h"
+#include "engine/physics/rigid_body.h"
+#include "engine/physics/sphere_collider.h"
+#include "support/temp_content.h"
+
+namespace {
+
+using engine::Object;
+using engine::Vec3;
+
+// Writes "receiver<-other" for every OnTriggerEnter it gets.
+struct ContactLog : engine::Component {
+    std::vector<std::string>* lines = nullptr;
+    std::function<void(engine::Collider&)> onEnter;
+    void OnTriggerEnter(engine::Collider& other) override {
+        lines->push_back(GetObject().Name() + "<-" + other.GetObject().Name());
+        if (onEnter) onEnter(other);
+    }
+};
+
+class TriggerContact : public ::testing::Test {
+protected:
+    engine::Engine engine{{.fixedStep = 1.0 / 60}};
+    std::vector<std::string> lines;
+
+    template <class C = engine::BoxCollider>
+    C& Make(const std::string& name, const Vec3& position, bool trigger) {
+        Object& object = Object::Create(name);
+        object.SetPosition(position);
+        auto& collider = object.AddComponent<C>();
+        collider.SetTrigger(trigger);
+        object.AddComponent<ContactLog>().lines = &lines;
+        return collider;
+    }
+    std::vector<std::string> Frame() {
+        lines.clear();
+        engine.RunFrame();
+        return lines;
+    }
+    using Lines = std::vector<std::string>;
+};
+
+TEST_F(TriggerContact, FiresOncePerNewContactOnBothSidesAndAgainAfterLeaving) {
+    Make("Crystal", {0, 0, 0}, true);
+    auto& player = Make<engine::SphereCollider>("Player", {5, 0, 0}, false);
+    EXPECT_EQ(Frame(), Lines{});
+
+    player.GetObject().SetPosition({0.6f, 0, 0});  // overlaps the unit box
+    EXPECT_EQ(Frame(), (Lines{"Crystal<-Player", "Player<-Crystal"}));
+    EXPECT_EQ(Frame(), Lines{});  // still touching: no new contact
+    EXPECT_EQ(engine.Module<engine::PhysicsWorld>()->ContactCount(), 1);
+
+    player.GetObject().SetPosition({3, 0, 0});
+    EXPECT_EQ(Frame(), Lines{});
+    EXPECT_EQ(engine.Module<engine::PhysicsWorld>()->ContactCount(), 0);
+    player.GetObject().SetPosition({0, 0.2f, 0});
+    EXPECT_EQ(Frame(), (Lines{"Crystal<-Player", "Player<-Crystal"}));
+}
+
+TEST_F(TriggerContact, TwoTriggersMeetButTwoSolidVolumesDoNot) {
+    Make("A", {0, 0, 0}, true);
+    Make("B", {0.5f, 0, 0}, true);
+    Make("C", {10, 0, 0}, false);
+    Make("D", {10.5f, 0, 0}, false);
+    EXPECT_EQ(Frame(), (Lines{"A<-B", "B<-A"}));
+}
+
+TEST_F(TriggerContact, SwitchedOffColliderLeavesContactsAtOnceAndStartsANewOneWhenBack) {
+    Make("Flag", {0, 0, 0}, true);
+    auto& player = Make("Player", {0.5f, 0, 0}, false);
+    EXPECT_EQ(Frame(), (Lines{"Flag<-Player", "Player<-Flag"}));
+    player.SetEnabled(false);
+    EXPECT_FALSE(player.IsInWorld());
+    EXPECT_EQ(Frame(), Lines{});
+    EXPECT_EQ(Frame(), Lines{});
+    player.SetEnabled(true);
+    EXPECT_EQ(Frame(), (Lines{"Flag<-Player", "Player<-Flag"}));
+}
+
+TEST_F(TriggerContact, ColliderSwitchedOffByAHandlerGetsNoMoreCalls) {
+    // The player's handler kills the enemy: the enemy's volume is off before its side runs.
+    auto& player = Make("Player", {0, 0, 0}, true);
+    auto& enemy = Make("Enemy", {0.5f, 0, 0}, false);
+    Make("Enemy2", {-0.5f, 0, 0}, false);
+    player.GetObject().GetComponent<ContactLog>()->onEnter = [&](engine::Collider& other) {
+        if (&other == &enemy) enemy.SetEnabled(false);
+    };
+    EXPECT_EQ(Frame(), (Lines{"Player<-Enemy", "Player<-Enemy2", "Enemy2<-Player"}));
+}
+
+TEST_F(TriggerContact, InactiveObjectsGetNothingAndMeetAgainWhenActive) {
+    auto& crystal = Make("Crystal", {0, 0, 0}, true);
+    Make("Player", {0.5f, 0, 0}, false);
+    crystal.GetObject().SetActive(false);
+    EXPECT_EQ(Frame(), Lines{});
+    crystal.GetObject().SetActive(true);
+    EXPECT_EQ(Frame(), (Lines{"Crystal<-Player", "Player<-Crystal"}));
+
+    // A destroyed object reads as gone at once, even before the end of the frame.
+    Make("Late", {20, 0, 0}, true).GetObject().SetPosition({0, 0.5f, 0});
+    auto& doomed = Make("Doomed", {0, -0.5f, 0}, true);
+    engine::Destroy(doomed.GetObject());
+    EXPECT_EQ(Frame(), (Lines{"Late<-Player", "Player<-Late", "Crystal<-Late", "Late<-Crystal"}));
+}
+
+TEST_F(TriggerContact, OtherIsTheColliderOfABodyThatTouched) {
+    // Two volumes on one kinematic body: the contact names the one that entered.
+    Object& player = Object::Create("Player");
+    player.AddComponent<engine::RigidBody>().SetKinematic(true);
+    auto& feet = player.AddComponent<engine::BoxCollider>();
+    feet.SetCenter({0, -2, 0});
+    auto& head = player.AddComponent<engine::BoxCollider>();
+    head.SetCenter({0, 2, 0});
+    auto& trigger = Make("Coin", {0, 2.5f, 0}, true);
+    engine::Collider* seen = nullptr;
+    trigger.GetObject().GetComponent<ContactLog>()->onEnter = [&](engine::Collider& other) { seen = &other; };
+    EXPECT_EQ(Frame(), Lines{"Coin<-Player"});
+    EXPECT_EQ(seen, &head);
+    EXPECT_EQ(seen->AttachedRigidBody(), player.GetComponent<engine::RigidBody>());
+
+    // The body moves with its transform: now the feet touch the coin's volume.
+    player.SetPosition({0, 4.4f, 0});
+    EXPECT_EQ(Frame(), Lines{"Coin<-Player"});
+    EXPECT_EQ(seen, &feet);
+}
+
+TEST_F(TriggerContact, LayersThatIgnoreEachOtherNeverMeet) {
+    auto* world = engine.Module<engine::PhysicsWorld>();
+    world->SetLayersCollide(3, 0, false);
+    auto& ragdoll = Make("Ragdoll", {0, 0, 0}, false);
+    ragdoll.SetLayer(3);
+    Make("Enemy", {0.5f, 0, 0}, true);
+    auto& road = Make("Road", {0, -0.5f, 0}, true);
+    road.SetLayer(1);
+    EXPECT_EQ(Frame(), (Lines{"Road<-Ragdoll", "Ragdoll<-Road", "Enemy<-Road", "Road<-Enemy"}));
+    EXPECT_FALSE(world->LayersCollide(0, 3));
+    EXPECT_TRUE(world->LayersCollide(3, 1));
+}
+
+TEST_F(TriggerContact, TriggerMovingOntoARoadSurfaceMeetsTheMesh) {
+    // A 10 m square of road in two triangles; a body-less trigger drops through it.
+    Object& road = Object::Create("Road");
+    auto& surface = road.AddComponent<engine::MeshCollider>();
+    surface.SetMesh({{-5, 0, -5}, {5, 0, -5}, {5, 0, 5}, {-5, 0, 5}}, {0, 2, 1, 0, 3, 2});
+    road.AddComponent<ContactLog>().lines = &lines;
+    ASSERT_TRUE(surface.IsInWorld());
+    auto& crystal = Make<engine::SphereCollider>("Crystal", {2, 1, 2}, true);
+    EXPECT_EQ(Frame(), Lines{});
+    crystal.GetObject().SetPosition({2, 0.3f, 2});
+    EXPECT_EQ(Frame(), (Lines{"Crystal<-Road", "Road<-Crystal"}));
+
+    // A broken list is refused with a message naming the object, and leaves the world.
+    engine::LogCapture capture;
+    surface.SetMesh({{0, 0, 0}, {1, 0, 0}}, {0, 1, 2});
+    EXPECT_FALSE(surface.IsInWorld());
+    EXPECT_TRUE(capture.Contains("MeshCollider on 'Road'"));
+    EXPECT_EQ(Frame(), Lines{});
+}
+
+TEST_F(TriggerContact, ScaleSizesTheVolume) {
+    auto& crystal = Make("Crystal", {0, 0, 0}, true);
+    Make("Player", {1.5f, 0, 0}, false);
+    EXPECT_EQ(Frame(), Lines{});
+    crystal.GetObject().SetLocalScale({3.5f, 1, 1});  // half width 1.75 reaches the player's box
+    EXPECT_EQ(Frame(), (Lines{"Crystal<-Player", "Player<-Crystal"}));
+}
+
+TEST_F(TriggerContact, CollidersAndBodiesComeFromSceneFiles) {
+    auto roots = engine::ReadSceneText(R"({"objects": [
+        {"name": "Spring", "position": [0, 0, 0],
+         "components": [{"type": "BoxCollider", "isTrigger": true, "size": [2, 1, 2], "layer": 4}]},
+        {"name": "Ball", "position": [0, 1.1, 0],
+         "components": [{"type": "SphereCollider", "radius": 0.5, "center": [0, -0.2, 0]},
+                        {"type": "RigidBody", "mass": 3, "isKinematic": true}]}]})",
+                                       "physics scene");
+    engine.Adopt(engine.ActiveScene(), std::move(roots));
+    Object* spring = engine.ActiveScene().Find("Spring");
+    ASSERT_NE(spring, nullptr);
+    spring->AddComponent<ContactLog>().lines = &lines;
+    EXPECT_EQ(spring->GetComponent<engine::Collider>()->Layer(), 4);
+    EXPECT_EQ(engine.ActiveScene().Find("Ball")->GetComponent<engine::RigidBody>()->Mass(), 3.0f);
+    EXPECT_EQ(Frame(), Lines{"Spring<-Ball"});
+}
+
+TEST(PhysicsSteps, FollowTheFixedStepOfGameTimeAndStopAtTimeScaleZero) {
+    engine::Engine engine({.fixedStep = 1.0 / 60});
+    Object& ball = Object::Create("Ball");
+    ball.AddComponent<engine::SphereCollider>();
+    auto& body = ball.AddComponent<engine::RigidBody>();
+    engine::Time::SetTimeScale(0.0f);
+    for (int i = 0; i < 10; ++i)
+        engine.RunFrame();
+    EXPECT_EQ(ball.Position(), Vec3(0.0f));
+    engine::Time::SetTimeScale(0.5f);
+    for (int i = 0; i < 60; ++i)
+        engine.RunFrame();
+    // Half a second of game time: about 30 steps of 1/60 s.
+    EXPECT_NEAR(body.Velocity().y, -9.81f * 0.5f, 9.81f * 2.0f / 60.0f);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(PhysicsSettingsFile, NamesLayersThatIgnoreEachOtherAndFallsBackWhenBroken) {
+    velkar_test::TempContent content;
+    content.Write("resources/PhysicsSettings.json", R"({"gravity": [0, -5, 0],
+        "layerNames": ["Default", "Road", "Player", "Ragdoll"],
+        "ignoredLayerPairs": [["Ragdoll", "Ragdoll"], ["Ragdoll", "0"]]})");
+    {
+        engine::Engine engine({.fixedStep = 1.0 / 60, .contentDir = content.Dir()});
+        auto* world = engine.Module<engine::PhysicsWorld>();
+        EXPECT_EQ(world->LayerIndex("Ragdoll"), 3);
+        EXPECT_EQ(world->LayerIndex("7"), 7);
+        EXPECT_EQ(world->LayerIndex("Water"), -1);
+        EXPECT_FALSE(world->LayersCollide(3, 3));
+        EXPECT_FALSE(world->LayersCollide(0, 3));
+        EXPECT_TRUE(world->LayersCollide(1, 3));
+        EXPECT_EQ(world->Gravity(), engine::Vec3(0, -5, 0));
+    }
+    content.Write("resources/PhysicsSettings.json", R"({"gravity": "down"})");
+    engine::LogCapture capture;
+    engine::Engine engine({.fixedStep = 1.0 / 60, .contentDir = content.Dir()});
+    EXPECT_TRUE(capture.Contains("PhysicsSettings.json"));
+    EXPECT_EQ(engine.Module<engine::PhysicsWorld>()->Gravity(), engine::Vec3(0, -9.81f, 0));
+}
+
+}  // namespace
