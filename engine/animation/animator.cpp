@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/animation/animation_system.h"
+#include "engine/core/content_error.h"
 #include "engine/core/log.h"
 #include "engine/core/object.h"
 
@@ -137,10 +138,21 @@ void Animator::Enter(Playing& playing, int state, float normalizedTime) {
 bool Animator::Ready() {
     if (!controller_) return false;
     if (bound_ != controller_.get()) Bind();
-    return true;
+    return controller_ != nullptr;
 }
 
 void Animator::Bind() {
+    if (!controller_->IsPrepared()) {
+        // Built in code and never checked: check it now, and play nothing if it is broken.
+        try {
+            controller_->Prepare();
+        } catch (const ContentError& error) {
+            log::Error("Animator on '{}': {}", GetObject().Path(), error.what());
+            controller_.reset();
+            bound_ = nullptr;
+            return;
+        }
+    }
     bound_ = controller_.get();
     const AnimatorController& controller = *controller_;
     values_.assign(controller.parameters.size(), 0);
@@ -189,17 +201,19 @@ void Animator::Step(float seconds) {
     if (!Ready() || !IsActiveAndEnabled()) return;
     const float scaled = std::max(seconds, 0.0f) * speed_;
     const AnimatorController& controller = *controller_;
-    const float normalizedBefore = NormalizedOf(current_);
+    float normalizedBefore = NormalizedOf(current_);
 
     const float currentSpeed = controller.states[static_cast<std::size_t>(current_.state)].speed;
     if (!Advance(current_, scaled * currentSpeed)) return;
     if (next_ >= 0) {
+        const float nextBefore = NormalizedOf(nextPlaying_);
         const float nextSpeed = controller.states[static_cast<std::size_t>(next_)].speed;
         if (!Advance(nextPlaying_, scaled * nextSpeed)) return;
         blendElapsed_ += scaled;
         if (blendElapsed_ >= blendDuration_) {
             current_ = nextPlaying_;
             next_ = -1;
+            normalizedBefore = nextBefore;
         }
     }
     if (next_ < 0) TryTransitions(normalizedBefore);
@@ -227,10 +241,7 @@ bool Animator::FireEvents(const AnimationClip& clip, float from, float to, bool 
         const float lastLoop = std::floor(to / length);
         for (float loop = firstLoop; loop <= lastLoop; loop += 1.0f) {
             for (const ClipEvent& event : clip.events) {
-                if (event.time > length) continue;
-                // An event at the very end belongs to the start of the next loop.
-                if (event.time >= length && loop + 1.0f <= lastLoop) continue;
-                if (passes(loop * length + event.time)) due.push_back(&event);
+                if (event.time <= length && passes(loop * length + event.time)) due.push_back(&event);
             }
         }
     } else {
@@ -283,7 +294,7 @@ bool Animator::ExitTimePassed(const AnimatorTransition& transition, float before
     const AnimationClip* clip = controller_->states[static_cast<std::size_t>(current_.state)].clip.get();
     if (clip && clip->loop && exit < 1.0f) {
         // Once per loop, at the moment the loop's fraction passes the exit time.
-        return after >= exit && (std::floor(after - exit) > std::floor(before - exit) || before == after);
+        return after >= exit && std::floor(after - exit) > std::floor(before - exit);
     }
     return after >= exit;
 }

@@ -55,6 +55,7 @@ const bool kLoader = AssetLoaders::Register(typeid(AnimatorController), [](const
 
 void AnimatorController::Prepare(const std::string& file) {
     (void)kLoader;
+    prepared_ = false;
     if (states.empty()) throw ContentError(file, "", "states", "a controller has at least one state");
     for (std::size_t i = 0; i < parameters.size(); ++i) {
         AnimatorParameter& parameter = parameters[i];
@@ -100,6 +101,7 @@ void AnimatorController::Prepare(const std::string& file) {
         if (defaultIndex_ < 0)
             throw ContentError(file, "", "defaultState", "no state is named '" + defaultState + "'");
     }
+    prepared_ = true;
 }
 
 int AnimatorController::StateIndex(std::string_view name) const {

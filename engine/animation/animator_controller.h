@@ -81,12 +81,14 @@ public:
     // Resolves names to indices and checks them; throws ContentError naming `file` and the
     // field. Controllers built in code call it too.
     void Prepare(const std::string& file = "controller");
+    bool IsPrepared() const { return prepared_; }
     int DefaultStateIndex() const { return defaultIndex_; }
     int StateIndex(std::string_view name) const;
     int ParameterIndex(int id) const;
 
 private:
     int defaultIndex_ = 0;
+    bool prepared_ = false;
 };
 
 }  // namespace engine

@@ -222,3 +222,34 @@ TEST_F(AnimatorTest, BadControllerNamesTheFileAndField) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(AnimatorEvents, EventAtTheEndOfALoopFiresOncePerPassAndAnUncheckedControllerIsChecked) {
+    engine::Engine engine({.fixedStep = 0.3});
+    auto clip = std::make_shared<engine::AnimationClip>();
+    clip->loop = true;
+    clip->length = 1.0f;
+    clip->events.push_back({1.0f, "Hit"});
+    clip->events.push_back({0.0f, "SwordInScabbard"});
+    auto controller = std::make_shared<engine::AnimatorController>();
+    controller->states.push_back({"Loop", clip, 1.0f, {}});
+    Object& model = Object::Create("Model");
+    auto& receiver = model.AddComponent<EventReceiver>();
+    auto& animator = model.AddComponent<Animator>();
+    animator.SetController(controller);  // never prepared: the animator checks it
+    for (int i = 0; i < 11; ++i)
+        engine.RunFrame();            // 3.3 s in steps of 0.3 s that straddle each loop's end
+    EXPECT_EQ(receiver.hits, 3);      // at 1, 2 and 3 s
+    EXPECT_EQ(receiver.sheathed, 4);  // at 0, 1, 2 and 3 s
+    EXPECT_TRUE(controller->IsPrepared());
+
+    auto broken = std::make_shared<engine::AnimatorController>();
+    engine::LogCapture capture;
+    animator.SetController(broken);
+    engine.RunFrame();
+    EXPECT_TRUE(capture.Contains("at least one state"));
+    EXPECT_EQ(animator.CurrentStateName(), "");
+}
+
+}  // namespace
