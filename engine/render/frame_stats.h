@@ -10,6 +10,7 @@ struct FrameStats {
     int batches = 0;    // groups of instances that shared one draw call
     int textLabels = 0;
     int particles = 0;
+    int uiItems = 0;  // images and texts of the canvases
 };
 
 }  // namespace engine

@@ -3,6 +3,8 @@
 #define GL_GLEXT_PROTOTYPES 1
 #include <GL/glcorearb.h>
 
+#include <glm/gtc/matrix_transform.hpp>
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -14,7 +16,7 @@
 #include "engine/core/object.h"
 #include "engine/render/camera.h"
 #include "engine/render/directional_light.h"
-#include "engine/render/font.h"
+#include "engine/render/glyph_atlas.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh.h"
 #include "engine/render/mesh_primitives.h"
@@ -24,6 +26,9 @@
 #include "engine/render/skinned_mesh_renderer.h"
 #include "engine/render/texture.h"
 #include "engine/render/world_text.h"
+#include "engine/ui/font.h"
+#include "engine/ui/sprite.h"
+#include "engine/ui/ui_module.h"
 
 namespace engine {
 namespace {
@@ -305,6 +310,7 @@ GlRenderer::~GlRenderer() {
     glDeleteBuffers(1, &textBuffer_);
     glDeleteTextures(1, &whiteTexture_);
     glDeleteTextures(1, &particleTexture_);
+    glDeleteTextures(1, &atlasTexture_);
 }
 
 int GlRenderer::Uniform(const char* name) {
@@ -369,6 +375,16 @@ GlRenderer::GpuMesh& GlRenderer::Upload(const std::shared_ptr<Mesh>& mesh) {
     return *slot;
 }
 
+unsigned GlRenderer::TextureOf(const ui::Sprite* sprite) {
+    std::unique_ptr<GpuTexture>& slot = textures_[sprite];
+    if (!slot) {
+        slot = std::make_unique<GpuTexture>();
+        slot->id =
+            MakeTexture(sprite->Width(), sprite->Height(), sprite->Pixels().data(), GL_RGBA, true, false);
+    }
+    return slot->id;
+}
+
 unsigned GlRenderer::TextureOf(const Texture* texture) {
     if (!texture) return whiteTexture_;
     std::unique_ptr<GpuTexture>& slot = textures_[texture];
@@ -376,16 +392,6 @@ unsigned GlRenderer::TextureOf(const Texture* texture) {
         slot = std::make_unique<GpuTexture>();
         slot->id = MakeTexture(texture->Width(), texture->Height(), texture->Pixels().data(), GL_RGBA,
                                texture->smooth, texture->repeat);
-    }
-    return slot->id;
-}
-
-unsigned GlRenderer::FontTexture(const Font& font) {
-    std::unique_ptr<GpuTexture>& slot = textures_[&font];
-    if (!slot) {
-        slot = std::make_unique<GpuTexture>();
-        slot->id =
-            MakeTexture(font.AtlasWidth(), font.AtlasHeight(), font.Atlas().data(), GL_RED, true, false);
     }
     return slot->id;
 }
@@ -581,32 +587,58 @@ void GlRenderer::DrawBatches(std::vector<Batch>& batches, const Camera* camera, 
 void GlRenderer::DrawText(const Camera& camera) {
     (void)camera;
     std::vector<float> vertices;
-    const Font* font = nullptr;
+    const ui::Font* font = nullptr;
+    // Glyphs come from the shared atlas at this size; the label scales them to its lines.
+    constexpr float kPixels = 64.0f;
     ForEachActiveObject([&](Object& object) {
         for (WorldText* label : object.GetComponents<WorldText>()) {
             if (!label->IsActiveAndEnabled() || label->Text().empty()) continue;
-            if (!font) font = Font::Default().get();
-            const TextLayout layout = font->Layout(label->Text(), label->Alignment());
+            if (!font) font = ui::Font::Default().get();
+            const float lineHeight = font->LineHeight(kPixels);
+            const float ascent = font->Ascent(kPixels);
+            const float scale = label->CharacterSize() / lineHeight;
+            std::vector<std::vector<std::uint32_t>> lines(1);
+            for (std::uint32_t cp : ui::Font::Decode(label->Text())) {
+                if (cp == '\n') {
+                    lines.emplace_back();
+                } else {
+                    lines.back().push_back(cp);
+                }
+            }
             // Centred on the object vertically, one line high per characterSize.
-            const float middle = 0.5f * (layout.min.y + layout.max.y);
+            const float top = 0.5f * lineHeight * static_cast<float>(lines.size());
             const Mat4& model = object.LocalToWorld();
-            const float size = label->CharacterSize();
             const Color& c = label->GetColor();
-            for (const GlyphQuad& q : layout.quads) {
-                const Vec3 corners[4] = {
-                    Vec3(model * Vec4(q.min.x * size, (q.min.y - middle) * size, 0.0f, 1.0f)),
-                    Vec3(model * Vec4(q.min.x * size, (q.max.y - middle) * size, 0.0f, 1.0f)),
-                    Vec3(model * Vec4(q.max.x * size, (q.max.y - middle) * size, 0.0f, 1.0f)),
-                    Vec3(model * Vec4(q.max.x * size, (q.min.y - middle) * size, 0.0f, 1.0f)),
-                };
-                const Vec2 uvs[4] = {{q.uvMin.x, q.uvMax.y},
-                                     {q.uvMin.x, q.uvMin.y},
-                                     {q.uvMax.x, q.uvMin.y},
-                                     {q.uvMax.x, q.uvMax.y}};
-                for (int k : {0, 1, 2, 0, 2, 3}) {
-                    const Vec3& p = corners[k];
-                    vertices.insert(vertices.end(), {p.x, p.y, p.z, 0.0f, 0.0f, -1.0f, uvs[k].x, uvs[k].y,
-                                                     c.r, c.g, c.b, c.a});
+            for (std::size_t l = 0; l < lines.size(); ++l) {
+                const auto& line = lines[l];
+                float width = 0.0f;
+                for (std::size_t i = 0; i < line.size(); ++i)
+                    width += font->Advance(line[i], i + 1 < line.size() ? line[i + 1] : 0, kPixels);
+                float pen = label->Alignment() == TextAlignment::Left    ? 0.0f
+                            : label->Alignment() == TextAlignment::Right ? -width
+                                                                         : -0.5f * width;
+                const float baseline = top - ascent - lineHeight * static_cast<float>(l);
+                for (std::size_t i = 0; i < line.size(); ++i) {
+                    const GlyphAtlas::Glyph& g = atlas_.Get(*font, line[i], kPixels);
+                    if (g.width > 0 && g.height > 0) {
+                        const float x0 = (pen + static_cast<float>(g.offsetX)) * scale;
+                        const float x1 = x0 + static_cast<float>(g.width) * scale;
+                        const float y1 = (baseline - static_cast<float>(g.offsetY)) * scale;
+                        const float y0 = y1 - static_cast<float>(g.height) * scale;
+                        const Vec3 corners[4] = {
+                            Vec3(model * Vec4(x0, y0, 0.0f, 1.0f)), Vec3(model * Vec4(x0, y1, 0.0f, 1.0f)),
+                            Vec3(model * Vec4(x1, y1, 0.0f, 1.0f)), Vec3(model * Vec4(x1, y0, 0.0f, 1.0f))};
+                        const Vec2 uvs[4] = {{g.uvMin.x, g.uvMax.y},
+                                             {g.uvMin.x, g.uvMin.y},
+                                             {g.uvMax.x, g.uvMin.y},
+                                             {g.uvMax.x, g.uvMax.y}};
+                        for (int k : {0, 1, 2, 0, 2, 3}) {
+                            const Vec3& p = corners[k];
+                            vertices.insert(vertices.end(), {p.x, p.y, p.z, 0.0f, 0.0f, -1.0f, uvs[k].x,
+                                                             uvs[k].y, c.r, c.g, c.b, c.a});
+                        }
+                    }
+                    pen += font->Advance(line[i], i + 1 < line.size() ? line[i + 1] : 0, kPixels);
                 }
             }
             ++stats_.textLabels;
@@ -632,7 +664,7 @@ void GlRenderer::DrawText(const Camera& camera) {
         glVertexAttrib4f(kModel + column, identity.x, identity.y, identity.z, identity.w);
     }
     glVertexAttrib4f(kTint, 1.0f, 1.0f, 1.0f, 1.0f);
-    glBindTexture(GL_TEXTURE_2D, FontTexture(*font));
+    glBindTexture(GL_TEXTURE_2D, AtlasTexture());
     glUniform1i(Uniform("uLit"), 0);
     glUniform1i(Uniform("uAlphaTexture"), 1);
     glDisable(GL_CULL_FACE);
@@ -643,6 +675,233 @@ void GlRenderer::DrawText(const Camera& camera) {
     glUniform1i(Uniform("uAlphaTexture"), 0);
     ++stats_.drawCalls;
     stats_.triangles += static_cast<int>(vertices.size() / kVertexFloats / 3);
+}
+
+unsigned GlRenderer::AtlasTexture() {
+    if (!atlasTexture_) {
+        atlasTexture_ =
+            MakeTexture(atlas_.Size(), atlas_.Size(), atlas_.Pixels().data(), GL_RED, false, false);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        atlas_.MarkUploaded();
+    } else if (atlas_.Dirty()) {
+        glBindTexture(GL_TEXTURE_2D, atlasTexture_);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, atlas_.Size(), atlas_.Size(), GL_RED, GL_UNSIGNED_BYTE,
+                        atlas_.Pixels().data());
+        atlas_.MarkUploaded();
+    }
+    return atlasTexture_;
+}
+
+void GlRenderer::DrawUi(const Mat4* viewProjection, int width, int height) {
+    ui::UiModule* module = ui::UiModule::Find();
+    if (!module) return;
+    const std::vector<ui::UiDrawItem> items = module->BuildDrawList();
+    if (items.empty()) return;
+
+    // Runs of quads that share a texture and a space go out in one draw call.
+    struct Run {
+        bool world = false;
+        bool text = false;
+        GLuint texture = 0;
+        std::size_t first = 0;  // vertex index
+        std::size_t count = 0;
+    };
+    std::vector<float> vertices;
+    std::vector<Run> runs;
+    auto begin = [&](bool world, bool text, GLuint texture) {
+        if (runs.empty() || runs.back().world != world || runs.back().text != text ||
+            runs.back().texture != texture) {
+            runs.push_back({world, text, texture, vertices.size() / kVertexFloats, 0});
+        }
+    };
+    // A point of an item's surface (screen pixels, or canvas units of a world canvas) where it
+    // is drawn.
+    auto place = [](const ui::UiDrawItem& item, const Vec2& local) {
+        const Vec2 surface = item.transform.Apply(local);
+        if (!item.worldSpace) return Vec3(surface, 0.0f);
+        return Vec3(item.surfaceToWorld * Vec4(surface, 0.0f, 1.0f));
+    };
+    auto vertex = [&](const Vec3& p, const Vec2& uv, const Color& c) {
+        vertices.insert(vertices.end(), {p.x, p.y, p.z, 0.0f, 0.0f, -1.0f, uv.x, uv.y, c.r, c.g, c.b, c.a});
+        ++runs.back().count;
+    };
+    // Local rectangle corner -> uv, sprite rows from the top.
+    auto uvOf = [](const ui::UiDrawItem& item, const Vec2& local) {
+        const Vec2 size = glm::max(item.max - item.min, Vec2(1e-6f));
+        const Vec2 t = (local - item.min) / size;
+        return Vec2(t.x, 1.0f - t.y);
+    };
+    auto triangle = [&](const ui::UiDrawItem& item, const Vec2& a, const Vec2& b, const Vec2& c) {
+        for (const Vec2* p : {&a, &b, &c})
+            vertex(place(item, *p), uvOf(item, *p), item.color);
+    };
+    auto quad = [&](const ui::UiDrawItem& item, Vec2 lo, Vec2 hi) {
+        triangle(item, lo, {lo.x, hi.y}, hi);
+        triangle(item, lo, hi, {hi.x, lo.y});
+    };
+
+    for (const ui::UiDrawItem& item : items) {
+        if (item.worldSpace && !viewProjection) continue;
+        if (item.transform.IsDegenerate() || item.color.a <= 0.0f) continue;
+        ++stats_.uiItems;
+        if (item.kind == ui::UiDrawItem::Kind::Image) {
+            begin(item.worldSpace, false, item.sprite ? TextureOf(item.sprite.get()) : whiteTexture_);
+            const float amount = std::clamp(item.fillAmount, 0.0f, 1.0f);
+            if (item.imageType != ui::ImageType::Filled || amount >= 1.0f) {
+                quad(item, item.min, item.max);
+            } else if (amount <= 0.0f) {
+                continue;
+            } else if (item.fillMethod == ui::FillMethod::Horizontal) {
+                const float w = (item.max.x - item.min.x) * amount;
+                if (item.fillOrigin == 1) {
+                    quad(item, {item.max.x - w, item.min.y}, item.max);
+                } else {
+                    quad(item, item.min, {item.min.x + w, item.max.y});
+                }
+            } else if (item.fillMethod == ui::FillMethod::Vertical) {
+                const float h = (item.max.y - item.min.y) * amount;
+                if (item.fillOrigin == 1) {
+                    quad(item, {item.min.x, item.max.y - h}, item.max);
+                } else {
+                    quad(item, item.min, {item.max.x, item.min.y + h});
+                }
+            } else {
+                // Radial: a clockwise sweep from the origin's side (top, right, bottom, left),
+                // each ray cut where it leaves the rectangle.
+                const Vec2 centre = 0.5f * (item.min + item.max);
+                const Vec2 half = 0.5f * (item.max - item.min);
+                const float start = glm::radians(90.0f - 90.0f * static_cast<float>(item.fillOrigin % 4));
+                auto edge = [&](float angle) {
+                    const Vec2 d(std::cos(angle), std::sin(angle));
+                    const float tx = std::fabs(d.x) > 1e-6f ? half.x / std::fabs(d.x) : 1e30f;
+                    const float ty = std::fabs(d.y) > 1e-6f ? half.y / std::fabs(d.y) : 1e30f;
+                    return centre + d * std::min(tx, ty);
+                };
+                const int steps = std::max(1, static_cast<int>(std::ceil(64.0f * amount)));
+                const float sweep = -2.0f * 3.14159265f * amount;  // clockwise
+                for (int i = 0; i < steps; ++i) {
+                    const float a0 = start + sweep * static_cast<float>(i) / steps;
+                    const float a1 = start + sweep * static_cast<float>(i + 1) / steps;
+                    triangle(item, centre, edge(a0), edge(a1));
+                }
+            }
+        } else {
+            if (item.text.empty() || !item.font || item.fontSize <= 0.0f) continue;
+            begin(item.worldSpace, true, 0);  // the atlas, bound when drawn
+            const ui::Font& font = *item.font;
+            // Pixels per canvas unit where it is shown: the screen's for screen canvases; world
+            // canvases get the font size itself in pixels, which reads well at game distances.
+            const float ppu =
+                item.worldSpace ? 1.0f : std::sqrt(std::fabs(glm::determinant(item.transform.linear)));
+            const float pixelSize = item.fontSize * std::max(ppu, 1e-3f);
+            const float toLocal = item.fontSize / static_cast<float>(GlyphAtlas::PixelSizeFor(pixelSize));
+            std::vector<std::vector<std::uint32_t>> lines(1);
+            for (std::uint32_t cp : ui::Font::Decode(item.text)) {
+                if (cp == '\n') {
+                    lines.emplace_back();
+                } else {
+                    lines.back().push_back(cp);
+                }
+            }
+            const float lineHeight = font.LineHeight(item.fontSize);
+            const float ascent = font.Ascent(item.fontSize);
+            const float blockHeight = lineHeight * static_cast<float>(lines.size());
+            const int align = static_cast<int>(item.alignment);
+            const int column = align % 3;  // 0 left, 1 centre, 2 right
+            const int row = align / 3;     // 0 top, 1 middle, 2 bottom
+            const float top = row == 0   ? item.max.y
+                              : row == 1 ? 0.5f * (item.min.y + item.max.y) + 0.5f * blockHeight
+                                         : item.min.y + blockHeight;
+            for (std::size_t l = 0; l < lines.size(); ++l) {
+                const auto& line = lines[l];
+                float width = 0.0f;
+                for (std::size_t i = 0; i < line.size(); ++i)
+                    width += font.Advance(line[i], i + 1 < line.size() ? line[i + 1] : 0, item.fontSize);
+                float pen = column == 0   ? item.min.x
+                            : column == 1 ? 0.5f * (item.min.x + item.max.x) - 0.5f * width
+                                          : item.max.x - width;
+                const float baseline = top - ascent - lineHeight * static_cast<float>(l);
+                for (std::size_t i = 0; i < line.size(); ++i) {
+                    const GlyphAtlas::Glyph& g = atlas_.Get(font, line[i], pixelSize);
+                    if (g.width > 0 && g.height > 0) {
+                        const Vec2 lo(pen + static_cast<float>(g.offsetX) * toLocal,
+                                      baseline - static_cast<float>(g.offsetY + g.height) * toLocal);
+                        const Vec2 hi(lo.x + static_cast<float>(g.width) * toLocal,
+                                      baseline - static_cast<float>(g.offsetY) * toLocal);
+                        const Vec3 p00 = place(item, lo), p01 = place(item, {lo.x, hi.y}),
+                                   p11 = place(item, hi), p10 = place(item, {hi.x, lo.y});
+                        const Vec2 t00(g.uvMin.x, g.uvMax.y), t01(g.uvMin.x, g.uvMin.y),
+                            t11(g.uvMax.x, g.uvMin.y), t10(g.uvMax.x, g.uvMax.y);
+                        vertex(p00, t00, item.color);
+                        vertex(p01, t01, item.color);
+                        vertex(p11, t11, item.color);
+                        vertex(p00, t00, item.color);
+                        vertex(p11, t11, item.color);
+                        vertex(p10, t10, item.color);
+                    }
+                    pen += font.Advance(line[i], i + 1 < line.size() ? line[i + 1] : 0, item.fontSize);
+                }
+            }
+        }
+    }
+    if (vertices.empty()) return;
+
+    glBindVertexArray(textVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, textBuffer_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(float)), vertices.data(),
+                 GL_STREAM_DRAW);
+    const GLsizei stride = kVertexFloats * sizeof(float);
+    glEnableVertexAttribArray(kPosition);
+    glVertexAttribPointer(kPosition, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(0));
+    glEnableVertexAttribArray(kNormal);
+    glVertexAttribPointer(kNormal, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(3 * sizeof(float)));
+    glEnableVertexAttribArray(kUv);
+    glVertexAttribPointer(kUv, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(6 * sizeof(float)));
+    glEnableVertexAttribArray(kColor);
+    glVertexAttribPointer(kColor, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(8 * sizeof(float)));
+    for (GLuint column = 0; column < 4; ++column) {
+        const Vec4 identity = Mat4(1.0f)[static_cast<int>(column)];
+        glVertexAttrib4f(kModel + column, identity.x, identity.y, identity.z, identity.w);
+    }
+    glVertexAttrib4f(kTint, 1.0f, 1.0f, 1.0f, 1.0f);
+    glUniform1i(Uniform("uLit"), 0);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    const Mat4 screen =
+        glm::ortho(0.0f, static_cast<float>(width), 0.0f, static_cast<float>(height), -1.0f, 1.0f);
+    const GLuint atlas = AtlasTexture();
+    bool worldState = true;
+    auto useSpace = [&](bool world) {
+        if (world == worldState) return;
+        worldState = world;
+        const Mat4& matrix = world ? *viewProjection : screen;
+        glUniformMatrix4fv(Uniform("uViewProjection"), 1, GL_FALSE, &matrix[0][0]);
+        if (world) {
+            glEnable(GL_DEPTH_TEST);
+        } else {
+            glDisable(GL_DEPTH_TEST);
+        }
+    };
+    worldState = !runs.front().world;
+    // World canvases first, in the scene; then the screen's, in their order.
+    for (bool world : {true, false}) {
+        for (const Run& run : runs) {
+            if (run.world != world || run.count == 0) continue;
+            useSpace(world);
+            glBindTexture(GL_TEXTURE_2D, run.text ? atlas : run.texture);
+            glUniform1i(Uniform("uAlphaTexture"), run.text ? 1 : 0);
+            glDrawArrays(GL_TRIANGLES, static_cast<GLint>(run.first), static_cast<GLsizei>(run.count));
+            ++stats_.drawCalls;
+            stats_.triangles += static_cast<int>(run.count / 3);
+        }
+    }
+    glUniform1i(Uniform("uAlphaTexture"), 0);
+    glEnable(GL_DEPTH_TEST);
+    if (viewProjection) glUniformMatrix4fv(Uniform("uViewProjection"), 1, GL_FALSE, &(*viewProjection)[0][0]);
 }
 
 void GlRenderer::DrawFrame(int width, int height) {
@@ -657,7 +916,17 @@ void GlRenderer::DrawFrame(int width, int height) {
     glDepthMask(GL_TRUE);
     glClearDepthf(1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    if (!camera) return;
+    if (!camera) {
+        // Without a camera there is no world to see, but the screen's UI still shows.
+        glUseProgram(program_);
+        glUniform1i(Uniform("uTexture"), 0);
+        glActiveTexture(GL_TEXTURE0);
+        const Vec2 noFog(1e9f, 2e9f);
+        glUniform2fv(Uniform("uFogRange"), 1, &noFog[0]);
+        DrawUi(nullptr, width, height);
+        glBindVertexArray(0);
+        return;
+    }
 
     // Skinned renderers that are gone give back their deformed meshes.
     if (frame_ % 120 == 0) skinned_.clear();
@@ -697,6 +966,7 @@ void GlRenderer::DrawFrame(int width, int height) {
     DrawBatches(opaque_, camera, false);
     DrawBatches(transparent_, camera, true);
     DrawText(*camera);
+    DrawUi(&viewProjection, width, height);
     glDepthMask(GL_TRUE);
     glBindVertexArray(0);
 }

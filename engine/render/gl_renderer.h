@@ -18,6 +18,11 @@
 #include "engine/core/color.h"
 #include "engine/core/math.h"
 #include "engine/render/frame_stats.h"
+#include "engine/render/glyph_atlas.h"
+
+namespace engine::ui {
+class Sprite;
+}
 
 namespace engine {
 
@@ -25,7 +30,6 @@ class Mesh;
 class Texture;
 class Material;
 class Camera;
-class Font;
 
 class GlRenderer {
 public:
@@ -59,11 +63,14 @@ private:
 
     GpuMesh& Upload(const std::shared_ptr<Mesh>& mesh);
     unsigned TextureOf(const Texture* texture);
-    unsigned FontTexture(const Font& font);
+    unsigned TextureOf(const ui::Sprite* sprite);
     void Collect(const Camera& camera);
     void DrawSky(const Camera* camera);
     void DrawBatches(std::vector<Batch>& batches, const Camera* camera, bool transparent);
     void DrawText(const Camera& camera);
+    // The UI's draw list: world canvases in the scene, then screen canvases over everything.
+    void DrawUi(const Mat4* viewProjection, int width, int height);
+    unsigned AtlasTexture();
     void ForgetDeadMeshes();
 
     bool es_ = false;
@@ -86,6 +93,8 @@ private:
     // Skinned renderers deform into meshes of their own, kept while they live.
     std::unordered_map<const void*, std::shared_ptr<Mesh>> skinned_;
     std::shared_ptr<Mesh> quad_;
+    GlyphAtlas atlas_;
+    unsigned atlasTexture_ = 0;
     FrameStats stats_;
     std::int64_t frame_ = 0;
 };

@@ -1,7 +1,7 @@
 // engine::WorldText: a text label standing in the world (the level numbers over characters,
 // the multipliers on the bonus blocks). It faces along its object's -Z, toward a camera
 // that looks along +Z, so it reads correctly from the camera's usual side; lines split at
-// '\n'.
+// '\n'. It is set in the UI's default font.
 #pragma once
 
 #include <string>
