@@ -11,9 +11,16 @@
 #include <string>
 #include <vector>
 
+#include "appcore/audio/audio_group_manager.h"
+#include "appcore/audio/audio_settings_manager.h"
+#include "appcore/audio/audio_stream.h"
+#include "appcore/audio/audio_stream_manager.h"
+#include "appcore/foundation/time_manager.h"
 #include "appcore/integrations/taptic_manager.h"
 #include "appcore/persistence/data_manager.h"
 #include "appcore/persistence/json_manager.h"
+#include "appcore/utilities/pool.h"
+#include "engine/audio/audio_clip.h"
 #include "engine/core/engine.h"
 #include "engine/core/object.h"
 #include "engine/core/reflection.h"
@@ -85,6 +92,30 @@ protected:
         engine::Object::Create("DataManager").AddComponent<AppCore::DataManager>();
         engine::Object::Create("TapticManager").AddComponent<AppCore::TapticManager>();
     }
+    // The audio services, after StartServices.
+    void StartAudioServices() {
+        engine::Object::Create("TimeManager").AddComponent<AppCore::TimeManager>();
+        engine::Object::Create("AudioGroupManager").AddComponent<AppCore::AudioGroupManager>();
+        engine::Object::Create("AudioSettingsManager").AddComponent<AppCore::AudioSettingsManager>();
+        engine::Object::Create("AudioStreamManager").AddComponent<AppCore::AudioStreamManager>();
+    }
+    // A quiet clip of 0.2 s made in memory.
+    static std::shared_ptr<engine::AudioClip> MakeClip(std::string name) {
+        std::vector<float> samples(200, 0.25f);
+        return std::make_shared<engine::AudioClip>(std::move(name), std::move(samples), 1, 1000);
+    }
+    // How many pooled streams are handed out playing this clip now.
+    static int ButtonSoundsPlaying(const std::shared_ptr<engine::AudioClip>& clip) {
+        auto* manager = static_cast<AppCore::AudioStreamManager*>(AppCore::AudioStreamManager::Instance());
+        if (!manager || !manager->StreamPool()) return 0;
+        int playing = 0;
+        for (const engine::Ref<engine::Object>& item : manager->StreamPool()->ActiveItems()) {
+            auto* stream = item ? item->GetComponent<AppCore::AudioStream>() : nullptr;
+            if (stream && stream->Clip() == clip) ++playing;
+        }
+        return playing;
+    }
+
     // The haptic feedback types played so far, by the package's numbers.
     static std::vector<int> HapticsPlayed() {
         std::vector<int> played;
