@@ -2,6 +2,7 @@
 
 #include "appcore/audio/audio_stream.h"
 #include "appcore/audio/audio_stream_extensions.h"
+#include "engine/audio/audio_clip.h"
 
 VELKAR_REFLECT(AppCore::AudioButton) {
     type.Field("_audioClip", &AudioButton::_audioClip);
@@ -10,17 +11,16 @@ VELKAR_REFLECT(AppCore::AudioButton) {
 namespace AppCore {
 
 void AudioButton::OnPointerClick(const engine::ui::PointerEventData&) {
-    if (AudioStream* previous = _buttonStream.Get()) AudioStreamExtensions::Stop(previous);
+    // Its completion empties the reference, so a stopped stream is never stopped twice.
+    if (IAudioStream* last = _buttonStream.Get()) AudioStreamExtensions::Stop(last);
     _buttonStream.Reset();
-    IAudioStream* played = AudioStream::Play(_audioClip);
-    auto* stream = dynamic_cast<AudioStream*>(played);
-    if (!stream) return;
-    _buttonStream = engine::Ref<AudioStream>(stream);
-    // The completion empties the field only while it still names this click's stream.
-    engine::Ref<AudioButton> self(this);
-    engine::Ref<AudioStream> mine = _buttonStream;
-    AudioStreamExtensions::SetOnComplete(stream, [self, mine] {
-        if (self && self->_buttonStream == mine) self->_buttonStream.Reset();
+    IAudioStream* stream = AudioStream::Play(_audioClip);
+    auto* component = dynamic_cast<AudioStream*>(stream);
+    if (!component) return;
+    _buttonStream = engine::Ref<IAudioStream>(stream, *component);
+    // The button may be gone by the time the sound ends.
+    AudioStreamExtensions::SetOnComplete(stream, [button = engine::Ref<AudioButton>(this)] {
+        if (AudioButton* alive = button.Get()) alive->_buttonStream.Reset();
     });
 }
 

@@ -1,57 +1,75 @@
-// A sound button clicked through the UI's pointer path: a second click while the first sound
-// plays stops it and starts the sound again; once a sound ends the button forgets it.
+// The sound button clicked through the UI's pointer path: a second click restarts the sound
+// instead of layering another copy over it.
 #include "appcore/audio/audio_button.h"
 
-#include "appcore/audio/audio_stream.h"
+#include <gtest/gtest.h>
+
 #include "audio_fixture.h"
-#include "engine/core/reflection.h"
+#include "engine/audio/audio_source.h"
 #include "engine/input/screen.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect.h"
 #include "engine/ui/ui_module.h"
 
-namespace audio_test {
 namespace {
 
-class AudioButtonTest : public AudioServices {};
+using audio_test::AudioServices;
 
-TEST_F(AudioButtonTest, AClickRestartsTheSoundInsteadOfLayeringIt) {
-    engine::Screen::SetSize(1080, 2340);
-    engine::Object& canvas = engine::Object::Create("Canvas");
-    canvas.AddComponent<engine::ui::Canvas>().referenceResolution = {1080, 2340};
-    engine::Object& object = engine::Object::Create("SoundButton", canvas);
-    auto& rect = object.AddComponent<engine::ui::Rect>();
-    rect.SetAnchorMin({0, 0});
-    rect.SetAnchorMax({0, 0});
-    rect.SetAnchoredPosition({100, 100});
-    object.AddComponent<engine::ui::Image>();
-    auto& button = object.AddComponent<AppCore::AudioButton>();
-    auto clip = MakeClip(0.5f, "click");
-    const engine::FieldInfo* field = button.Type()->FindField("_audioClip");
-    ASSERT_NE(field, nullptr);
-    *static_cast<std::shared_ptr<engine::AudioClip>*>(
-        field->address(static_cast<engine::Component*>(&button))) = clip;
-    auto* ui = engine::ui::UiModule::Find();
-    auto click = [&] {
+class AudioButtonTest : public AudioServices {
+protected:
+    AppCore::AudioButton& MakeButton(std::shared_ptr<engine::AudioClip> clip) {
+        engine::Screen::SetSize(1080, 2340);
+        engine::Object& canvas = engine::Object::Create("Canvas");
+        canvas.AddComponent<engine::ui::Canvas>().referenceResolution = {1080, 2340};
+        engine::Object& button = engine::Object::Create("Button", canvas);
+        auto& rect = button.AddComponent<engine::ui::Rect>();
+        rect.SetAnchorMin({0, 0});
+        rect.SetAnchorMax({0, 0});
+        rect.SetAnchoredPosition({100, 100});
+        button.AddComponent<engine::ui::Image>();
+        auto& audio = button.AddComponent<AppCore::AudioButton>();
+        const engine::TypeInfo* type = engine::TypeOf<AppCore::AudioButton>();
+        const engine::FieldInfo* field = type->FindField("_audioClip");
+        *static_cast<std::shared_ptr<engine::AudioClip>*>(
+            field->address(static_cast<engine::Component*>(&audio))) = std::move(clip);
+        return audio;
+    }
+    void Click() {
+        auto* ui = engine::ui::UiModule::Find();
         ui->PointerPressed({100, 100});
         ui->PointerReleased({100, 100});
-    };
+    }
+};
 
-    click();
-    AppCore::AudioStream* first = button.ButtonStream();
+TEST_F(AudioButtonTest, ASecondClickStopsTheFirstSoundAndStartsItAgain) {
+    auto clip = audio_test::MakeClip(0.5f, "button");
+    AppCore::AudioButton& button = MakeButton(clip);
+    Click();
+    AppCore::IAudioStream* first = button.ButtonStream();
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(first->Clip(), clip);
     RunFrames(5);
-    click();
-    AppCore::AudioStream* second = button.ButtonStream();
+    Click();
+    AppCore::IAudioStream* second = button.ButtonStream();
     ASSERT_NE(second, nullptr);
-    EXPECT_EQ(static_cast<int>(StreamPool().ActiveItems().size()), 1);  // the first went back
+    EXPECT_EQ(AppCore::AudioGroupManager::Instance()->GetStreamsByClip(clip).size(), 1u);
+    auto* source = dynamic_cast<AppCore::AudioStream*>(second)->Source();
+    EXPECT_TRUE(source->IsPlaying());
+    EXPECT_FLOAT_EQ(source->Time(), 0.0f);
+    EXPECT_EQ(IdleStreams(), 9);
 
-    RunFrames(30);  // 0.6 s: the sound has ended
+    RunFrames(30);
     EXPECT_EQ(button.ButtonStream(), nullptr);
-    EXPECT_EQ(static_cast<int>(StreamPool().ActiveItems().size()), 0);
+    EXPECT_EQ(IdleStreams(), 10);
+}
+
+TEST_F(AudioButtonTest, AButtonGoneBeforeItsSoundEndsIsLeftAlone) {
+    AppCore::AudioButton& button = MakeButton(audio_test::MakeClip(0.2f));
+    Click();
+    engine::Destroy(button.GetObject());
+    RunFrames(20);
+    EXPECT_EQ(IdleStreams(), 10);
 }
 
 }  // namespace
-}  // namespace audio_test
