@@ -7,6 +7,7 @@
 #include "engine/input/scripted_pointer_source.h"
 
 #include <cstdlib>
+#include <filesystem>
 #include <iostream>
 #include <stdexcept>
 #include <vector>
@@ -59,6 +60,15 @@ std::optional<int> ParseLaunchOptions(int argc, char** argv, LaunchOptions& opti
     auto* everyOption = app.add_option("--screenshot-every", every, "Write a PNG every N frames into DIR")
                             ->expected(2)
                             ->type_name("N DIR");
+    auto* autoplayOption =
+        app.add_flag("--autoplay", options.autoplay,
+                     "A bot plays: it taps to start and drags toward enemies it can beat and crystals");
+    app.add_option("--test-layout", options.testLayout,
+                   "Play this layout file (a level template) instead of the layout of the stored level")
+        ->check(CLI::ExistingFile);
+    app.add_flag("--until-result", options.untilResult, "Stop at the first win or loss");
+    app.add_option("--report", options.reportFile,
+                   "Write what happened as JSON: runs, stored level and coins, analytics, haptics, sounds");
 
     try {
         app.parse(argc, argv);
@@ -82,6 +92,15 @@ std::optional<int> ParseLaunchOptions(int argc, char** argv, LaunchOptions& opti
             std::cerr << "--input: " << error.what() << "\n";
             return 2;
         }
+    }
+    if (*autoplayOption && !options.inputFile.empty()) {
+        std::cerr << "--autoplay and --input both drive the pointer: choose one\n"
+                     "Run with --help for more information.\n";
+        return 2;
+    }
+    // The layout loader reads paths from the content folder; a file named here is the user's.
+    if (!options.testLayout.empty()) {
+        options.testLayout = std::filesystem::absolute(options.testLayout).lexically_normal().string();
     }
     if (*framesOption) options.frames = frames;
     auto fail = [](const std::string& message) {

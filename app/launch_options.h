@@ -17,8 +17,12 @@ struct LaunchOptions {
     // Sound output: "auto", "device" or "virtual"; empty = not given (headless runs then
     // keep sound time without a device).
     std::string audio;
-    std::string inputFile;  // a scripted pointer timeline (JSON)
-    std::string screen;     // "WxH" pixels; empty = the default
+    std::string inputFile;     // a scripted pointer timeline (JSON)
+    std::string screen;        // "WxH" pixels; empty = the default
+    bool autoplay = false;     // the bot plays through the pointer
+    std::string testLayout;    // a layout file played through the level manager's test switch
+    bool untilResult = false;  // stop at the first win or loss
+    std::string reportFile;    // JSON report of the run
     // The window: its size in pixels, full screen, waiting for the display's refresh.
     int windowWidth = 450;
     int windowHeight = 800;

@@ -14,6 +14,7 @@
 #include "engine/render/game_loop.h"
 #include "engine/render/window.h"
 #include "engine/storage/storage_module.h"
+#include "gameplay/headless/headless_play.h"
 
 namespace {
 
@@ -36,6 +37,7 @@ int Run(const Velkar::LaunchOptions& options) {
                                                              : "auto";
     if (!options.inputFile.empty()) engineOptions.settings["input"] = options.inputFile;
     if (!options.screen.empty()) engineOptions.settings["screen"] = options.screen;
+    if (!options.testLayout.empty()) engineOptions.settings["testLayout"] = options.testLayout;
     if (options.seed) {
         engineOptions.seed = *options.seed;
         engineOptions.seedRandom = true;
@@ -81,19 +83,30 @@ int Run(const Velkar::LaunchOptions& options) {
             if (AppCore::ITimeManager* time = AppCore::TimeManager::Instance()) time->SetIsPaused(paused);
         };
     }
+    Velkar::HeadlessPlay play(engine, {options.autoplay, options.untilResult, options.reportFile});
     int exitCode = 0;
     try {
         engine.LoadScene("InitScene");
         engine::GameLoop loop(engine, window.get());
-        exitCode = loop.Run({.frames = options.frames,
-                             .screenshot = options.screenshot,
-                             .screenshotEvery = options.screenshotEvery,
-                             .screenshotDir = options.screenshotDir});
+        const engine::GameLoopOptions loopOptions{.frames = options.frames,
+                                                  .screenshot = options.screenshot,
+                                                  .screenshotEvery = options.screenshotEvery,
+                                                  .screenshotDir = options.screenshotDir};
+        if (options.untilResult) {
+            // Frame by frame, to stop after the frame in which the first result happened.
+            while ((!options.frames || loop.FramesRun() < *options.frames) && loop.Step(loopOptions) &&
+                   loop.Error().empty() && !play.Done()) {
+            }
+            exitCode = loop.Error().empty() ? 0 : 1;
+        } else {
+            exitCode = loop.Run(loopOptions);
+        }
         if (exitCode != 0) std::cerr << "velkar: " << loop.Error() << "\n";
     } catch (const engine::ContentError& contentError) {
         std::cerr << "velkar: " << contentError.what() << "\n";
         exitCode = 1;
     }
+    if (!play.Finish()) exitCode = 1;
     window.reset();
     engine::Window::Shutdown();
     return exitCode;

@@ -13,6 +13,10 @@ constexpr float kDeath = -1.0e6f;
 // Steering is not exact: a touch only counts as sure this far inside the contact distance, and
 // a harmful one is feared this far outside it.
 constexpr float kMargin = 0.15f;
+// How far behind the player's centre an item can still touch it, road units.
+constexpr float kBehind = 0.9f;
+// Sideways the player can always still move before the next row, however close it is.
+constexpr float kMinimumReach = 0.1f;
 
 struct Cell {
     float score = -std::numeric_limits<float>::infinity();
@@ -65,7 +69,8 @@ Plan PlanLateral(const PlanInput& input) {
 
     std::vector<const TrackItem*> ahead;
     for (const TrackItem& item : input.items) {
-        if (item.ahead > 0.0f && item.ahead <= input.horizon) ahead.push_back(&item);
+        // Still in reach until the player's body has passed its far side.
+        if (item.ahead > -kBehind && item.ahead <= input.horizon) ahead.push_back(&item);
     }
     std::sort(ahead.begin(), ahead.end(),
               [](const TrackItem* a, const TrackItem* b) { return a->ahead < b->ahead; });
@@ -83,7 +88,8 @@ Plan PlanLateral(const PlanInput& input) {
     std::vector<std::vector<Cell>> table(rows.size(), std::vector<Cell>(static_cast<std::size_t>(lanes)));
     float previousAhead = 0.0f;
     for (std::size_t r = 0; r < rows.size(); ++r) {
-        const float reach = input.lateralPerAhead * (rowAhead[r] - previousAhead);
+        const float reach =
+            input.lateralPerAhead * std::max(0.0f, rowAhead[r] - previousAhead) + kMinimumReach;
         // Distance weighting: what is near is certain, what is far may still change.
         const float weight = 1.0f / (1.0f + rowAhead[r] / input.horizon);
         for (int lane = 0; lane < lanes; ++lane) {

@@ -10,7 +10,7 @@ namespace Velkar {
 struct TrackItem {
     enum class Kind { Crystal, Enemy, Obstacle, Springboard };
     Kind kind = Kind::Crystal;
-    float ahead = 0.0f;      // road length units in front of the player (negative: behind)
+    float ahead = 0.0f;      // road units from the player's centre to the item's (negative: behind)
     float lateral = 0.0f;    // sideways offset from the road's centre line, + is right
     float halfWidth = 0.5f;  // half of its sideways extent
     int needLevel = 0;

@@ -1,0 +1,65 @@
+// Per-frame cost of each shipped layout: the whole game headless with a fixed step, played by
+// the autoplay bot from the first tap to the result, run after run.
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/input/input_module.h"
+#include "gameplay/headless/autoplay_bot.h"
+#include "gameplay/level/level_manager.h"
+
+namespace {
+
+void BM_LayoutFrame(benchmark::State& state) {
+    const int layout = static_cast<int>(state.range(0));
+    const std::filesystem::path data =
+        std::filesystem::temp_directory_path() / ("velkar-bench-layout-" + std::to_string(layout));
+    std::filesystem::remove_all(data);
+    std::filesystem::create_directories(data);
+    engine::log::SetConsoleLevel(engine::LogLevel::Error);
+    {
+        engine::EngineOptions options;
+        options.fixedStep = 1.0 / 60;
+        options.dataDir = data.string();
+        options.settings["audio"] = "virtual";
+        options.settings["testLayout"] = "layouts/Level" + std::to_string(layout);
+        engine::Engine engine(options);
+        engine::InputModule::Find()->SetSource(std::make_unique<Velkar::AutoplayBot>());
+        engine.LoadScene("InitScene");
+        while (!Velkar::LevelManager::Instance.Get())
+            engine.RunFrame();
+        bool ended = false;
+        auto watch = [&] {
+            Velkar::LevelManager& manager = *Velkar::LevelManager::Instance.Get();
+            manager.OnWin.Subscribe(&ended, [&] { ended = true; });
+            manager.OnLose.Subscribe(&ended, [&] { ended = true; });
+        };
+        watch();
+        std::int64_t runs = 0;
+        for (auto _ : state) {
+            engine.RunFrame();
+            if (ended) {
+                state.PauseTiming();
+                ++runs;
+                ended = false;
+                Velkar::LevelManager* before = Velkar::LevelManager::Instance.Get();
+                before->Restart();
+                while (Velkar::LevelManager::Instance.Get() == before ||
+                       !Velkar::LevelManager::Instance.Get())
+                    engine.RunFrame();
+                watch();
+                state.ResumeTiming();
+            }
+        }
+        state.counters["runs"] = static_cast<double>(runs);
+    }
+    std::filesystem::remove_all(data);
+}
+
+}  // namespace
+
+BENCHMARK(BM_LayoutFrame)->DenseRange(1, 6)->Unit(benchmark::kMicrosecond)->MinTime(2.0);

@@ -1,0 +1,37 @@
+// What the command line adds to a headless run of the game: the autoplay bot at the pointer,
+// stopping at the first result, and the report of what happened.
+#pragma once
+
+#include <string>
+
+namespace engine {
+class Engine;
+}
+
+namespace Velkar {
+
+class RunRecorder;
+
+struct HeadlessPlayOptions {
+    bool autoplay = false;     // the bot drives the pointer
+    bool untilResult = false;  // stop after the frame in which the first win or loss happened
+    std::string reportFile;    // where the JSON report goes; empty: none
+};
+
+class HeadlessPlay {
+public:
+    HeadlessPlay(engine::Engine& engine, HeadlessPlayOptions options);
+
+    // Checked after each frame: the run should stop now.
+    bool Done() const;
+    // Writes the report if one was asked for; false (with the reason printed) when it fails.
+    bool Finish() const;
+
+    const RunRecorder& Recorder() const { return *recorder_; }
+
+private:
+    HeadlessPlayOptions options_;
+    RunRecorder* recorder_ = nullptr;
+};
+
+}  // namespace Velkar

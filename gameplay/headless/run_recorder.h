@@ -1,0 +1,75 @@
+// What a headless run did, for --report: one entry per level scene played, the stored level
+// and coins at the end, and the analytics events, haptic feedback and sounds in the order they
+// happened.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/engine_module.h"
+#include "engine/core/ref.h"
+
+namespace engine {
+class AudioSource;
+class Engine;
+}  // namespace engine
+
+namespace Velkar {
+
+class LevelManager;
+
+class RunRecorder final : public engine::EngineModule {
+public:
+    struct Run {
+        int layoutIndex = -1;    // index in the level list, or -1 for a test layout
+        std::string layoutPath;  // the test layout's path
+        int storedLevelAtStart = 0;
+        std::optional<std::string> result;  // "win" or "lose"
+        int earnedMoneys = 0;
+        float moneyMultiplier = 1.0f;
+        int playerLevel = 1;
+        std::int64_t frames = 0;
+    };
+
+    explicit RunRecorder(engine::Engine& engine);
+    ~RunRecorder() override;
+
+    void EndFrame() override;
+
+    const std::vector<Run>& Runs() const { return runs_; }
+    // A run has ended in a win or a loss (its events have all run).
+    bool HasResult() const { return resultCount_ > 0; }
+    std::int64_t Frames() const { return frames_; }
+    const std::vector<std::string>& Sounds() const { return sounds_; }
+
+    // The report as JSON text.
+    std::string ReportJson() const;
+    // Writes the report; false (with the reason in `error`) when the file cannot be written.
+    bool WriteReport(const std::string& path, std::string& error) const;
+
+private:
+    void Snapshot(Run& run) const;
+    void OnResult(const char* result);
+    void WatchSounds();
+
+    engine::Engine& engine_;
+    engine::Ref<LevelManager> watched_;
+    std::vector<Run> runs_;
+    int resultCount_ = 0;
+    std::int64_t frames_ = 0;
+    std::vector<std::string> sounds_;
+    struct Voice {
+        engine::Ref<engine::AudioSource> source;
+        bool playing = false;
+        float time = 0.0f;
+    };
+    std::unordered_map<const engine::AudioSource*, Voice> voices_;
+    // Clips the gameplay played this frame, in order, already in sounds_: a source seen
+    // starting with one of them is that play, not another.
+    std::unordered_map<std::string, int> playedThisFrame_;
+};
+
+}  // namespace Velkar

@@ -1,0 +1,156 @@
+#include "gameplay/level/level_manager.h"
+
+#include <cmath>
+
+#include "engine/core/content_error.h"
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/core/object.h"
+#include "gameplay/finish/camera_controller.h"
+#include "gameplay/level/level.h"
+#include "gameplay/path/player_path_follower.h"
+#include "gameplay/player/player.h"
+#include "gameplay/services.h"
+#include "gameplay/sfx/sfx_manager.h"
+
+namespace Velkar {
+
+engine::Ref<LevelManager> LevelManager::Instance;
+
+VELKAR_REFLECT(Velkar::LevelManager) {
+    type.Field("cameraController", &LevelManager::cameraController)
+        .Field("levels", &LevelManager::levels)
+        .Field("loadTestLevel", &LevelManager::loadTestLevel)
+        .Field("testLevel", &LevelManager::testLevel)
+        .Operation("Win", &LevelManager::Win)
+        .Operation("AddMoney", &LevelManager::AddMoney)
+        .Operation("Restart", &LevelManager::Restart);
+}
+
+int LevelManager::LayoutIndexFor(int storedLevel, int layoutCount) {
+    if (layoutCount <= 0) return -1;
+    // A damaged store could hold a negative level; still pick a layout from the list.
+    int index = storedLevel % layoutCount;
+    return index < 0 ? index + layoutCount : index;
+}
+
+void LevelManager::OnCreate() {
+    if (Instance) {
+        engine::Destroy(GetObject());
+        return;
+    }
+    Instance = engine::Ref<LevelManager>(this);
+    player_ = engine::FindFirstActive<Velkar::Player>();
+    LoadLevel();
+}
+
+namespace {
+
+// A layout that cannot be played is refused before anything of it is built.
+void CheckLayout(const engine::Template& layout) {
+    const engine::Object& root = layout.Root();
+    const std::string file = layout.Path();
+    const Velkar::Level* level = root.GetComponent<Velkar::Level>();
+    if (!level) throw engine::ContentError(file, root.Name(), "", "the layout's root carries no Level");
+    const PlayerPathFollower* first = level->StartPlayerPathFollower();
+    if (!first) {
+        throw engine::ContentError(file, root.Name(), "Level.startPlayerPathFollower",
+                                   "the layout has no first road");
+    }
+    int roads = 0;
+    for (const PlayerPathFollower* road = first; road; road = road->NextConnectedPathFollower()) {
+        if (!road->HasRoad()) {
+            throw engine::ContentError(file, road->GetObject().Path(), "PlayerPathFollower.target",
+                                       "the road has no spline shape");
+        }
+        if (++roads > 1000) {
+            throw engine::ContentError(file, road->GetObject().Path(),
+                                       "PlayerPathFollower.nextConnectedPathFollower",
+                                       "the chain of roads loops back on itself");
+        }
+    }
+    if (!level->FinalPoint()) {
+        throw engine::ContentError(file, root.Name(), "Level.finalPoint", "the layout has no final point");
+    }
+}
+
+}  // namespace
+
+void LevelManager::LoadLevel() {
+    // The command line's --test-layout is the designer's test switch.
+    const std::string testLayout = engine::Engine::Current().Options().Setting("testLayout");
+    if (!testLayout.empty()) {
+        testLevel = engine::Engine::Current().Load<engine::Template>(testLayout);
+        loadTestLevel = true;
+    }
+
+    std::shared_ptr<engine::Template> layout;
+    if (loadTestLevel && testLevel) {
+        layout = testLevel;
+        currentLayoutIndex_ = -1;
+        currentLayoutPath_ = testLevel->Path();
+    } else {
+        int index = LayoutIndexFor(services::StoredLevel(), static_cast<int>(levels.size()));
+        if (index < 0) {
+            engine::log::Error(
+                "LevelManager: the level list is empty and no test level is set; no level is built.");
+            return;
+        }
+        layout = levels[static_cast<std::size_t>(index)];
+        currentLayoutIndex_ = index;
+        if (!layout) {
+            engine::log::Error("LevelManager: levels[{}] is not set; no level is built.", index);
+            return;
+        }
+        currentLayoutPath_ = layout->Path();
+    }
+    CheckLayout(*layout);
+    engine::Object& built =
+        engine::Instantiate(*layout, engine::Vec3(0.0f), engine::Quat(1.0f, 0.0f, 0.0f, 0.0f));
+    currentLevel_ = built.GetComponent<Velkar::Level>();
+}
+
+void LevelManager::OnSceneStart() {
+    OnMainRoadFinished.Subscribe(
+        this, [this] { playerAtFinishRoad_ = true; }, this);
+    if (Velkar::Player* player = player_.Get()) player->OnDie.Subscribe(this, &LevelManager::OnPlayerDie);
+}
+
+void LevelManager::OnPlayerDie() {
+    if (playerAtFinishRoad_) {
+        Win();
+    } else {
+        Lose();
+    }
+}
+
+void LevelManager::Win() {
+    const int level = services::StoredLevel();
+    services::SendCompleteLevel(level);
+    // Single precision on purpose: the bonus is the float product minus the run's own coins,
+    // truncated toward zero.
+    const float earned = static_cast<float>(EarnedMoneys);
+    const float bonus = MoneyMultiplier * earned - earned;
+    AddMoney(static_cast<int>(bonus));
+    services::SetStoredLevel(level + 1);
+    services::Haptic(AppCore::TapticType::NotificationSuccess);
+    services::PlaySound(SFXManager::Instance ? SFXManager::Instance->WinClip : nullptr, 1.0f, 1.0f);
+    OnWin.Raise();
+}
+
+void LevelManager::AddMoney(int count) {
+    services::SetStoredMoney(services::StoredMoney() + count);
+    OnMoneyCountChanged.Raise();
+}
+
+void LevelManager::Lose() {
+    services::SendFailLevel(services::StoredLevel());
+    services::Haptic(AppCore::TapticType::NotificationError);
+    OnLose.Raise();
+}
+
+void LevelManager::Restart() {
+    services::ChangeToLevelScene();
+}
+
+}  // namespace Velkar

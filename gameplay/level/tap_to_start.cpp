@@ -1,0 +1,73 @@
+#include "gameplay/level/tap_to_start.h"
+
+#include "appcore/foundation/input_controller.h"
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/core/object.h"
+#include "engine/ui/button.h"
+#include "engine/ui/event_list.h"
+
+namespace Velkar {
+
+VELKAR_REFLECT(Velkar::TapToStart) {
+    type.Field("target", &TapToStart::target).Field("operation", &TapToStart::operation);
+}
+
+namespace {
+
+// A button of the interface already bound to the same operation on the same target: the
+// start screen's own button. Then it starts the run, and this control stands down, so that a
+// tap never starts the run twice.
+bool InterfaceStartsTheRun(const engine::Object* target, const std::string& operation) {
+    engine::Engine& engine = engine::Engine::Current();
+    for (engine::Scene* scene : engine.LoadedScenes()) {
+        for (engine::Object* root : scene->Roots()) {
+            for (const engine::ui::Button* button : root->GetComponentsInChildren<engine::ui::Button>(true)) {
+                for (const engine::ui::EventBinding& binding : button->ClickList()) {
+                    if (binding.target.Get() == target && binding.operation == operation) return true;
+                }
+            }
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+void TapToStart::OnSceneStart() {
+    if (InterfaceStartsTheRun(target.Get(), operation)) {
+        engine::log::Info("TapToStart: the interface's start button starts the run.");
+        return;
+    }
+    AppCore::IInputController* input = AppCore::InputController::Instance();
+    if (!input) {
+        engine::log::Warning("TapToStart: there is no input service; the run cannot be started.");
+        return;
+    }
+    input->OnMouseTouchedEvent.Subscribe(this, &TapToStart::OnTouched);
+}
+
+void TapToStart::OnDestroyed() {
+    if (AppCore::IInputController* input = AppCore::InputController::Instance()) {
+        input->OnMouseTouchedEvent.Unsubscribe(this, &TapToStart::OnTouched);
+    }
+}
+
+void TapToStart::OnTouched(const AppCore::IMouseData&) {
+    if (started_ || !IsActiveAndEnabled()) return;
+    engine::Object* object = target.Get();
+    if (!object) return;
+    for (int i = 0; i < object->ComponentCount(); ++i) {
+        engine::Component& component = object->ComponentAt(i);
+        if (!component.IsAlive() || !component.Type()) continue;
+        if (const engine::OperationInfo* bound = component.Type()->FindOperation(operation)) {
+            started_ = true;
+            bound->invoke(component, {});
+            return;
+        }
+    }
+    engine::log::Warning("TapToStart: '{}' has no operation '{}'.", object->Path(), operation);
+    started_ = true;
+}
+
+}  // namespace Velkar

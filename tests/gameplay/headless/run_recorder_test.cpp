@@ -1,0 +1,64 @@
+#include "gameplay/headless/run_recorder.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+
+#include "gameplay/headless/headless_play.h"
+#include "gameplay/level/level_manager.h"
+#include "gameplay/level_fixture.h"
+
+namespace {
+
+bool Contains(const nlohmann::json& list, const nlohmann::json& value) {
+    return std::find(list.begin(), list.end(), value) != list.end();
+}
+
+TEST(RunRecorderTest, ReportsTheRunItsResultTheStoreAndWhatWasHeardAndFelt) {
+    velkar_test::LevelFixture game({.autoplay = true});
+    Velkar::HeadlessPlay play(game.Engine(), {.autoplay = false, .untilResult = true, .reportFile = ""});
+    game.StartGame();
+    ASSERT_TRUE(game.RunUntil([&] { return play.Done(); }, 60 * 90));
+    EXPECT_TRUE(game.won);
+
+    const nlohmann::json report = nlohmann::json::parse(play.Recorder().ReportJson());
+    EXPECT_EQ(report["frames"], game.Engine().GetClock().FrameCount());
+    ASSERT_EQ(report["runs"].size(), 1u);
+    const nlohmann::json& run = report["runs"][0];
+    EXPECT_EQ(run["layout"], 0);
+    EXPECT_EQ(run["storedLevelAtStart"], 0);
+    EXPECT_EQ(run["result"], "win");
+    EXPECT_EQ(run["earnedMoneys"], game.Manager().EarnedMoneys);
+    EXPECT_FLOAT_EQ(run["moneyMultiplier"].get<float>(), game.Manager().MoneyMultiplier);
+    EXPECT_GT(run["frames"].get<int>(), 600);
+    EXPECT_EQ(report["store"]["Level"], 1);
+    EXPECT_EQ(report["store"]["Money"], game.StoredMoney());
+
+    EXPECT_TRUE(
+        Contains(report["analytics"], {{"call", "progression"}, {"status", "start"}, {"name", "level_0"}}));
+    EXPECT_TRUE(Contains(report["analytics"],
+                         {{"call", "progression"}, {"status", "complete"}, {"name", "level_0"}}));
+    ASSERT_FALSE(report["haptics"].empty());
+    EXPECT_EQ(report["haptics"].back(), "Success");
+    ASSERT_FALSE(report["sounds"].empty());
+    EXPECT_TRUE(Contains(report["sounds"], "crystal"));
+    EXPECT_TRUE(Contains(report["sounds"], "jump"));
+    EXPECT_EQ(report["sounds"].back(), "win");
+}
+
+TEST(RunRecorderTest, ARunWithoutAResultReportsNull) {
+    velkar_test::LevelFixture game;
+    Velkar::HeadlessPlay play(game.Engine(), {});
+    game.StartGame();
+    game.Frames(30);
+    const nlohmann::json report = nlohmann::json::parse(play.Recorder().ReportJson());
+    ASSERT_EQ(report["runs"].size(), 1u);
+    EXPECT_TRUE(report["runs"][0]["result"].is_null());
+    EXPECT_EQ(report["runs"][0]["playerLevel"], 1);
+    std::string error;
+    EXPECT_FALSE(play.Recorder().WriteReport(game.Data().Dir() + "/no such folder/r.json", error));
+    EXPECT_NE(error.find("no such folder"), std::string::npos);
+}
+
+}  // namespace
