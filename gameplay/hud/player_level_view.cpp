@@ -1,0 +1,107 @@
+#include "gameplay/hud/player_level_view.h"
+
+#include <cmath>
+#include <string>
+
+#include <fmt/format.h>
+
+#include "appcore/utilities/tween_extensions.h"
+#include "engine/core/log.h"
+#include "engine/core/object.h"
+#include "engine/core/random.h"
+#include "engine/tween/tweens.h"
+#include "gameplay/player/player.h"
+
+VELKAR_REFLECT(Velkar::PlayerLevelView) {
+    type.Field("player", &PlayerLevelView::player)
+        .Field("lvlDisplay", &PlayerLevelView::lvlDisplay)
+        .Field("lvlDifferenceDisplay", &PlayerLevelView::lvlDifferenceDisplay)
+        .Field("addLvlColor", &PlayerLevelView::addLvlColor)
+        .Field("removeLvlColor", &PlayerLevelView::removeLvlColor)
+        .Field("floatingTextAnimDuration", &PlayerLevelView::floatingTextAnimDuration)
+        .Field("maxRandomOffset", &PlayerLevelView::maxRandomOffset);
+}
+
+namespace Velkar {
+
+namespace {
+bool Present(const void* target, const engine::Component& owner, const char* field) {
+    if (target) return true;
+    engine::log::Error("PlayerLevelView on '{}': missing reference {}", owner.GetObject().Path(), field);
+    return false;
+}
+}  // namespace
+
+void PlayerLevelView::OnCreate() {
+    if (!Present(player.Get(), *this, "player")) return;
+    offset = GetObject().Position() - player->GetObject().Position();
+}
+
+void PlayerLevelView::OnSceneStart() {
+    Player* target = player.Get();
+    if (!Present(target, *this, "player")) return;
+    prevLvl = target->Level();
+    target->OnLevelChanged.Subscribe(this, &PlayerLevelView::UpdateLevelNumber);
+    target->OnDie.Subscribe(this, &PlayerLevelView::HideView);
+    // A second subscription of the same handler is a separate entry of its own.
+    target->OnFinishAnimStarted.Subscribe(this, &PlayerLevelView::HideView);
+}
+
+void PlayerLevelView::HideView() {
+    GetObject().SetActive(false);
+}
+
+void PlayerLevelView::OnFrame() {
+    if (Player* target = player.Get()) GetObject().SetPosition(target->GetObject().Position() + offset);
+}
+
+void PlayerLevelView::UpdateLevelNumber() {
+    Player* target = player.Get();
+    if (!target) return;
+    const int level = target->Level();
+    const int d = level - prevLvl;
+    if (d == 0) return;
+    const std::string text = d > 0 ? fmt::format("+{}", d) : std::to_string(d);
+    const engine::Color color = d > 0 ? addLvlColor : removeLvlColor;
+
+    engine::ui::TextLabel* difference = lvlDifferenceDisplay.Get();
+    if (Present(difference, *this, "lvlDifferenceDisplay")) {
+        difference->SetText(text);
+        difference->SetColor(color);
+        difference->GetObject().SetActive(true);
+        const float rangeX = std::abs(maxRandomOffset.x);
+        const float rangeY = std::abs(maxRandomOffset.y);
+        const float x = engine::Random::Range(-rangeX, rangeX);
+        const float y = engine::Random::Range(-rangeY, rangeY);
+        if (auto* rect = difference->GetObject().GetComponent<engine::ui::Rect>())
+            rect->SetAnchoredPosition({x, y});
+        AppCore::TweenExtensions::KillIfActiveOrPlaying(lvlDifferenceAnim, false);
+
+        // A UI label is placed by its anchored position, so that is what rises (0.5 units of
+        // the label's parent).
+        engine::Object& label = difference->GetObject();
+        engine::Ref<engine::ui::TextLabel> labelRef(difference);
+        engine::Ref<engine::ui::Rect> rectRef(label.GetComponent<engine::ui::Rect>());
+        lvlDifferenceAnim = engine::tween::NewSequence();
+        lvlDifferenceAnim.BindTo(label);
+        lvlDifferenceAnim.Append(engine::tween::To<engine::Vec2>(
+            [rectRef] { return rectRef ? rectRef->AnchoredPosition() : engine::Vec2{}; },
+            [rectRef](engine::Vec2 p) {
+                if (rectRef) rectRef->SetAnchoredPosition(p);
+            },
+            engine::Vec2{x, y + 0.5f}, floatingTextAnimDuration));
+        lvlDifferenceAnim.Insert(
+            0.0f, engine::tween::To<float>([labelRef] { return labelRef ? labelRef->Alpha() : 0.0f; },
+                                           [labelRef](float a) {
+                                               if (labelRef) labelRef->SetAlpha(a);
+                                           },
+                                           0.0f, lvlDifferenceAnim.Length()));
+        lvlDifferenceAnim.OnComplete([labelRef] {
+            if (labelRef) labelRef->GetObject().SetActive(false);
+        });
+    }
+    if (Present(lvlDisplay.Get(), *this, "lvlDisplay")) lvlDisplay->SetText(std::to_string(level));
+    prevLvl = level;
+}
+
+}  // namespace Velkar
