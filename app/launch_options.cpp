@@ -67,6 +67,10 @@ std::optional<int> ParseLaunchOptions(int argc, char** argv, LaunchOptions& opti
                    "Play this layout file (a level template) instead of the layout of the stored level")
         ->check(CLI::ExistingFile);
     app.add_flag("--until-result", options.untilResult, "Stop at the first win or loss");
+    auto* runsOption =
+        app.add_option("--runs", options.runs,
+                       "With --autoplay: play N runs in a row, pressing the result page's button, then stop")
+            ->check(CLI::PositiveNumber);
     app.add_option("--report", options.reportFile,
                    "Write what happened as JSON: runs, stored level and coins, analytics, haptics, sounds");
 
@@ -92,6 +96,11 @@ std::optional<int> ParseLaunchOptions(int argc, char** argv, LaunchOptions& opti
             std::cerr << "--input: " << error.what() << "\n";
             return 2;
         }
+    }
+    if (*runsOption && !*autoplayOption) {
+        std::cerr << "--runs needs --autoplay: the bot presses the result page's button between runs\n"
+                     "Run with --help for more information.\n";
+        return 2;
     }
     if (*autoplayOption && !options.inputFile.empty()) {
         std::cerr << "--autoplay and --input both drive the pointer: choose one\n"

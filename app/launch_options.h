@@ -22,6 +22,7 @@ struct LaunchOptions {
     bool autoplay = false;     // the bot plays through the pointer
     std::string testLayout;    // a layout file played through the level manager's test switch
     bool untilResult = false;  // stop at the first win or loss
+    int runs = 0;              // with --autoplay: stop after this many results (0: no limit)
     std::string reportFile;    // JSON report of the run
     // The window: its size in pixels, full screen, waiting for the display's refresh.
     int windowWidth = 450;

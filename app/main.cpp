@@ -83,7 +83,8 @@ int Run(const Velkar::LaunchOptions& options) {
             if (AppCore::ITimeManager* time = AppCore::TimeManager::Instance()) time->SetIsPaused(paused);
         };
     }
-    Velkar::HeadlessPlay play(engine, {options.autoplay, options.untilResult, options.reportFile});
+    Velkar::HeadlessPlay play(engine,
+                              {options.autoplay, options.untilResult, options.reportFile, options.runs});
     int exitCode = 0;
     try {
         engine.LoadScene("InitScene");
@@ -92,8 +93,9 @@ int Run(const Velkar::LaunchOptions& options) {
                                                   .screenshot = options.screenshot,
                                                   .screenshotEvery = options.screenshotEvery,
                                                   .screenshotDir = options.screenshotDir};
-        if (options.untilResult) {
-            // Frame by frame, to stop after the frame in which the first result happened.
+        if (options.untilResult || options.runs > 0) {
+            // Frame by frame, to stop after the frame in which the first (or the last asked-for)
+            // result happened.
             while ((!options.frames || loop.FramesRun() < *options.frames) && loop.Step(loopOptions) &&
                    loop.Error().empty() && !play.Done()) {
             }

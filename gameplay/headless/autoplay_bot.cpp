@@ -4,11 +4,14 @@
 #include <cmath>
 #include <limits>
 
+#include "engine/core/engine.h"
 #include "engine/core/object.h"
 #include "engine/input/screen.h"
 #include "engine/physics/box_collider.h"
 #include "engine/physics/collider.h"
 #include "engine/spline/spline_shape.h"
+#include "engine/ui/button.h"
+#include "engine/ui/ui_module.h"
 #include "gameplay/headless/autoplay_planner.h"
 #include "gameplay/level/level.h"
 #include "gameplay/level/level_manager.h"
@@ -66,6 +69,39 @@ void AutoplayBot::Release(std::vector<engine::PointerEvent>& events) {
     pendingDrag_ = 0.0f;
 }
 
+namespace {
+// A result page's button that restarts the level, when one can be pressed.
+engine::ui::Button* FindRestartButton() {
+    for (engine::Scene* scene : engine::Engine::Current().LoadedScenes()) {
+        for (engine::Object* root : scene->Roots()) {
+            for (engine::ui::Button* button : root->GetComponentsInChildren<engine::ui::Button>()) {
+                if (!button->IsInteractable()) continue;
+                for (const engine::ui::EventBinding& binding : button->ClickList()) {
+                    if (binding.operation == "Restart") return button;
+                }
+            }
+        }
+    }
+    return nullptr;
+}
+}  // namespace
+
+bool AutoplayBot::TapRestart(std::vector<engine::PointerEvent>& events) {
+    if (restartPressed_) {
+        Release(events);
+        restartPressed_ = false;
+        return true;
+    }
+    engine::ui::Button* button = FindRestartButton();
+    engine::ui::UiModule* ui = engine::ui::UiModule::Find();
+    engine::Vec2 corners[4];
+    if (!button || !ui || !ui->ScreenCorners(button->GetObject(), corners)) return false;
+    if (down_) Release(events);
+    Press(events, (corners[0] + corners[2]) * 0.5f);
+    restartPressed_ = true;
+    return true;
+}
+
 void AutoplayBot::Poll(std::int64_t frame, std::vector<engine::PointerEvent>& events) {
     LevelManager* manager = LevelManager::Instance.Get();
     if (!manager) {
@@ -78,6 +114,7 @@ void AutoplayBot::Poll(std::int64_t frame, std::vector<engine::PointerEvent>& ev
         road_.Reset();
         items_.clear();
         tapFrame_ = -1;
+        restartPressed_ = false;
         if (down_) {
             Release(events);
             return;
@@ -104,6 +141,7 @@ void AutoplayBot::Poll(std::int64_t frame, std::vector<engine::PointerEvent>& ev
     PlayerPathFollower* road = movement->CurrentPathFollow();
     const bool steering = movement->MovementEnabled && movement->ControlEnabled() && road;
     if (!steering) {
+        if (TapRestart(events)) return;
         // A knock-back only pauses the run; after the main road steering is over for good.
         if (down_ && !movement->ControlEnabled()) Release(events);
         return;

@@ -40,12 +40,16 @@ private:
     void Release(std::vector<engine::PointerEvent>& events);
     void ProjectRoad(const PlayerPathFollower& road, engine::Object& layout);
     std::vector<TrackItem> ItemsAhead(float playerAlong) const;
+    // After a result: taps the result page's button that restarts the level, as a person
+    // would. True while the tap is under way.
+    bool TapRestart(std::vector<engine::PointerEvent>& events);
 
     engine::Ref<LevelManager> run_;
     engine::Ref<PlayerPathFollower> road_;
     std::vector<RoadItem> items_;
     std::int64_t tapFrame_ = -1;
     bool down_ = false;
+    bool restartPressed_ = false;
     engine::Vec2 position_{0.0f};
     // The drag of the last frame, pixels: the game applies a frame's movement one frame later.
     float pendingDrag_ = 0.0f;

@@ -23,6 +23,7 @@ HeadlessPlay::HeadlessPlay(engine::Engine& engine, HeadlessPlayOptions options)
 }
 
 bool HeadlessPlay::Done() const {
+    if (options_.runs > 0) return recorder_->ResultCount() >= options_.runs;
     return options_.untilResult && recorder_->HasResult();
 }
 

@@ -16,6 +16,7 @@ struct HeadlessPlayOptions {
     bool autoplay = false;     // the bot drives the pointer
     bool untilResult = false;  // stop after the frame in which the first win or loss happened
     std::string reportFile;    // where the JSON report goes; empty: none
+    int runs = 0;              // stop after this many results (0: no limit)
 };
 
 class HeadlessPlay {

@@ -42,6 +42,7 @@ public:
     const std::vector<Run>& Runs() const { return runs_; }
     // A run has ended in a win or a loss (its events have all run).
     bool HasResult() const { return resultCount_ > 0; }
+    int ResultCount() const { return resultCount_; }
     std::int64_t Frames() const { return frames_; }
     const std::vector<std::string>& Sounds() const { return sounds_; }
 

@@ -19,6 +19,14 @@ TEST(AutoplayTest, TheBotWinsTheFirstLayoutFromAFreshStoreAndItStoresTheNextLeve
     EXPECT_GE(game.StoredMoney(), game.Manager().EarnedMoneys);
 }
 
+TEST(AutoplayTest, TheBotPressesTheResultPagesButtonAndPlaysTheNextRun) {
+    LevelFixture game({.autoplay = true});
+    game.StartGame();
+    // Two stored wins: the second run began only through the win page's Restart button.
+    ASSERT_TRUE(game.RunUntil([&] { return game.StoredLevel() == 2; }, 60 * 200));
+    EXPECT_EQ(game.Manager().CurrentLayoutIndex(), 1);
+}
+
 TEST(AutoplayTest, TheBotWinsEveryShippedLayout) {
     for (int layout = 1; layout <= 6; ++layout) {
         LevelFixture game({.layoutFile = "layouts/Level" + std::to_string(layout), .autoplay = true});
