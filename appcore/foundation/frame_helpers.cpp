@@ -1,5 +1,7 @@
 #include "appcore/foundation/frame_helpers.h"
 
+#include "appcore/foundation/service_instance.h"
+
 #include <type_traits>
 
 #include "engine/core/object.h"
@@ -24,13 +26,7 @@ FrameHelpers* FrameHelpers::Instance() {
 }
 
 void FrameHelpers::OnCreate() {
-    if (g_instance && g_instance.Get() != this) {
-        GetObject().SetActive(false);
-        engine::Destroy(GetObject());
-        return;
-    }
-    g_instance = this;
-    GetObject().MarkSurvivesSceneChanges();
+    if (!ClaimServiceInstance(g_instance, this, *this, Newcomer::DeactivateThenDestroy)) return;
 }
 
 engine::RoutineHandle FrameHelpers::StartRoutine(engine::Routine routine) {

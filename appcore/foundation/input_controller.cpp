@@ -1,5 +1,7 @@
 #include "appcore/foundation/input_controller.h"
 
+#include "appcore/foundation/service_instance.h"
+
 #include "engine/core/object.h"
 #include "engine/input/pointer.h"
 
@@ -18,12 +20,9 @@ IInputController* InputController::Instance() {
 }
 
 void InputController::OnCreate() {
-    if (g_instance && g_instance.Get() != this) {
-        engine::Destroy(GetObject());
+    if (!ClaimServiceInstance(g_instance, static_cast<IInputController*>(this), *this,
+                              Newcomer::DestroyAtOnce))
         return;
-    }
-    g_instance = engine::Ref<IInputController>(this, *this);
-    GetObject().MarkSurvivesSceneChanges();
     engine::Pointer::SetMultiTouchEnabled(false);
     _mouseData = AppCore::MouseData::GetDefaultFromUpdate();
 }

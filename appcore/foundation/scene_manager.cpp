@@ -1,5 +1,7 @@
 #include "appcore/foundation/scene_manager.h"
 
+#include "appcore/foundation/service_instance.h"
+
 #include <exception>
 
 #include "engine/core/engine.h"
@@ -23,12 +25,8 @@ ISceneManager* SceneManager::Instance() {
 }
 
 void SceneManager::OnCreate() {
-    if (g_instance && g_instance.Get() != this) {
-        engine::Destroy(GetObject());
+    if (!ClaimServiceInstance(g_instance, static_cast<ISceneManager*>(this), *this, Newcomer::DestroyAtOnce))
         return;
-    }
-    g_instance = engine::Ref<ISceneManager>(this, *this);
-    GetObject().MarkSurvivesSceneChanges();
 }
 
 SceneName SceneManager::CurrentScene() const {

@@ -1,5 +1,7 @@
 #include "appcore/foundation/time_manager.h"
 
+#include "appcore/foundation/service_instance.h"
+
 #include "engine/core/object.h"
 #include "engine/core/time.h"
 
@@ -18,12 +20,8 @@ ITimeManager* TimeManager::Instance() {
 }
 
 void TimeManager::OnCreate() {
-    if (g_instance && g_instance.Get() != this) {
-        engine::Destroy(GetObject());
+    if (!ClaimServiceInstance(g_instance, static_cast<ITimeManager*>(this), *this, Newcomer::DestroyAtOnce))
         return;
-    }
-    g_instance = engine::Ref<ITimeManager>(this, *this);
-    GetObject().MarkSurvivesSceneChanges();
     _lastTimeScale = engine::Time::TimeScale();
     _isPaused = _lastTimeScale == 0.0f;
 }

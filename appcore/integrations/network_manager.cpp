@@ -1,5 +1,7 @@
 #include "appcore/integrations/network_manager.h"
 
+#include "appcore/foundation/service_instance.h"
+
 #include <exception>
 #include <memory>
 #include <vector>
@@ -24,13 +26,7 @@ NetworkManager* NetworkManager::Instance() {
 }
 
 void NetworkManager::OnCreate() {
-    if (g_instance && g_instance.Get() != this) {
-        GetObject().SetActive(false);
-        engine::Destroy(GetObject());
-        return;
-    }
-    g_instance = this;
-    GetObject().MarkSurvivesSceneChanges();
+    if (!ClaimServiceInstance(g_instance, this, *this, Newcomer::DeactivateThenDestroy)) return;
     _pingHost = engine::Engine::Current().Options().Setting("net.ping_host", kDefaultPingHost);
     StartRoutine(CheckCycle());
 }

@@ -1,5 +1,7 @@
 #include "appcore/integrations/taptic_manager.h"
 
+#include "appcore/foundation/service_instance.h"
+
 #include "appcore/foundation/app_core_settings.h"
 #include "appcore/persistence/data_manager.h"
 #include "engine/core/log.h"
@@ -25,13 +27,7 @@ TapticManager* TapticManager::Instance() {
 }
 
 void TapticManager::OnCreate() {
-    if (g_instance && g_instance.Get() != this) {
-        GetObject().SetActive(false);
-        engine::Destroy(GetObject());
-        return;
-    }
-    g_instance = this;
-    GetObject().MarkSurvivesSceneChanges();
+    if (!ClaimServiceInstance(g_instance, this, *this, Newcomer::DeactivateThenDestroy)) return;
     TapticClient* client =
         TemplateComponent<TapticClient>(AppCoreSettings::Instance().optionalManagers.tapticClient);
     _tapticClient = client ? engine::Ref<TapticClient>(client) : engine::Ref<TapticClient>();
