@@ -45,6 +45,9 @@ enum : GLuint {
 
 constexpr int kVertexFloats = 12;  // position 3, normal 3, uv 2, colour 4
 
+// A fog range no distance reaches.
+const Vec2 kNoFog{1e9f, 2e9f};
+
 // The shaders use only what GLSL 3.30 core and GLSL ES 3.00 share; the version line is
 // chosen for the context.
 const char* const kMeshVertex = R"(
@@ -88,6 +91,9 @@ uniform vec2 uFogRange;
 out vec4 fragColor;
 void main() {
     vec4 texel = texture(uTexture, vUv);
+    // Colour textures are stored premultiplied so filtering and mipmaps never pull in the
+    // colour of transparent texels; the blend state wants straight alpha back.
+    if (uAlphaTexture == 0 && texel.a > 0.0) texel.rgb /= texel.a;
     vec4 base = uAlphaTexture == 1 ? vec4(1.0, 1.0, 1.0, texel.r) * vColor : texel * vColor;
     vec3 color = base.rgb;
     if (uLit == 1) {
@@ -182,12 +188,30 @@ GLuint Link(bool es, const char* vertex, const char* fragment) {
     return program;
 }
 
+// Colour images (straight RGBA8, as decoded) go up premultiplied: a texel's colour counts in
+// proportion to its cover when the GPU filters, so a sprite's clear surroundings (stored as
+// transparent black) cannot darken or tint its edges. The mesh shader divides it back out.
+std::vector<std::uint8_t> Premultiplied(int width, int height, const std::uint8_t* rgba) {
+    std::vector<std::uint8_t> out(rgba, rgba + static_cast<std::size_t>(width) * height * 4);
+    for (std::size_t i = 0; i < out.size(); i += 4) {
+        const unsigned a = out[i + 3];
+        for (std::size_t c = 0; c < 3; ++c)
+            out[i + c] = static_cast<std::uint8_t>((out[i + c] * a + 127) / 255);
+    }
+    return out;
+}
+
 GLuint MakeTexture(int width, int height, const void* pixels, GLenum format, bool smooth, bool repeat) {
     GLuint id = 0;
     glGenTextures(1, &id);
     glBindTexture(GL_TEXTURE_2D, id);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     const GLint internal = format == GL_RED ? GL_R8 : GL_RGBA8;
+    std::vector<std::uint8_t> premultiplied;
+    if (format == GL_RGBA) {
+        premultiplied = Premultiplied(width, height, static_cast<const std::uint8_t*>(pixels));
+        pixels = premultiplied.data();
+    }
     glTexImage2D(GL_TEXTURE_2D, 0, internal, width, height, 0, format, GL_UNSIGNED_BYTE, pixels);
     if (smooth) glGenerateMipmap(GL_TEXTURE_2D);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, smooth ? GL_LINEAR_MIPMAP_LINEAR : GL_NEAREST);
@@ -242,7 +266,10 @@ struct GlRenderer::GpuMesh {
 
 struct GlRenderer::GpuTexture {
     GLuint id = 0;
-    std::weak_ptr<const void> owner;
+    std::weak_ptr<const Asset> owner;
+    // Sampling as made (textures may change theirs after the first upload).
+    bool smooth = true;
+    bool repeat = false;
     ~GpuTexture() { glDeleteTextures(1, &id); }
 };
 
@@ -375,30 +402,47 @@ GlRenderer::GpuMesh& GlRenderer::Upload(const std::shared_ptr<Mesh>& mesh) {
     return *slot;
 }
 
-unsigned GlRenderer::TextureOf(const ui::Sprite* sprite) {
-    std::unique_ptr<GpuTexture>& slot = textures_[sprite];
-    if (!slot) {
-        slot = std::make_unique<GpuTexture>();
-        slot->id =
-            MakeTexture(sprite->Width(), sprite->Height(), sprite->Pixels().data(), GL_RGBA, true, false);
-    }
-    return slot->id;
+GlRenderer::GpuTexture* GlRenderer::CachedTexture(const std::shared_ptr<const Asset>& asset) {
+    auto it = textures_.find(asset.get());
+    if (it == textures_.end()) return nullptr;
+    if (it->second->owner.lock() == asset) return it->second.get();
+    textures_.erase(it);
+    return nullptr;
 }
 
-unsigned GlRenderer::TextureOf(const Texture* texture) {
+GlRenderer::GpuTexture& GlRenderer::NewTexture(const std::shared_ptr<const Asset>& asset) {
+    std::unique_ptr<GpuTexture>& slot = textures_[asset.get()];
+    slot = std::make_unique<GpuTexture>();
+    slot->owner = asset;
+    return *slot;
+}
+
+unsigned GlRenderer::TextureOf(const std::shared_ptr<ui::Sprite>& sprite) {
+    if (!sprite) return whiteTexture_;
+    if (GpuTexture* cached = CachedTexture(sprite)) return cached->id;
+    GpuTexture& made = NewTexture(sprite);
+    made.id = MakeTexture(sprite->Width(), sprite->Height(), sprite->Pixels().data(), GL_RGBA, true, false);
+    return made.id;
+}
+
+unsigned GlRenderer::TextureOf(const std::shared_ptr<Texture>& texture) {
     if (!texture) return whiteTexture_;
-    std::unique_ptr<GpuTexture>& slot = textures_[texture];
-    if (!slot) {
-        slot = std::make_unique<GpuTexture>();
-        slot->id = MakeTexture(texture->Width(), texture->Height(), texture->Pixels().data(), GL_RGBA,
-                               texture->smooth, texture->repeat);
-    }
-    return slot->id;
+    GpuTexture* cached = CachedTexture(texture);
+    if (cached && cached->smooth == texture->smooth && cached->repeat == texture->repeat) return cached->id;
+    GpuTexture& made = NewTexture(texture);
+    made.smooth = texture->smooth;
+    made.repeat = texture->repeat;
+    made.id = MakeTexture(texture->Width(), texture->Height(), texture->Pixels().data(), GL_RGBA,
+                          texture->smooth, texture->repeat);
+    return made.id;
 }
 
-void GlRenderer::ForgetDeadMeshes() {
+void GlRenderer::ForgetDeadAssets() {
     for (auto it = meshes_.begin(); it != meshes_.end();) {
         it = it->second->owner.expired() ? meshes_.erase(it) : std::next(it);
+    }
+    for (auto it = textures_.begin(); it != textures_.end();) {
+        it = it->second->owner.expired() ? textures_.erase(it) : std::next(it);
     }
 }
 
@@ -413,7 +457,7 @@ void GlRenderer::Collect(const Camera& camera) {
     auto add = [&](const std::shared_ptr<Mesh>& mesh, int submesh, const Material& material, bool cull,
                    const Instance& instance, GLuint textureOverride) {
         GpuMesh& gpu = Upload(mesh);
-        const GLuint texture = textureOverride ? textureOverride : TextureOf(material.GetTexture().get());
+        const GLuint texture = textureOverride ? textureOverride : TextureOf(material.GetTexture());
         const bool lit = material.GetShading() == Shading::Lit;
         const BlendMode blend = material.Blend();
         const Key key{&gpu, submesh, texture, lit, blend, cull};
@@ -645,6 +689,21 @@ void GlRenderer::DrawText(const Camera& camera) {
         }
     });
     if (vertices.empty()) return;
+    StreamVertices(vertices);
+    glBindTexture(GL_TEXTURE_2D, AtlasTexture());
+    glUniform1i(Uniform("uLit"), 0);
+    glUniform1i(Uniform("uAlphaTexture"), 1);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices.size() / kVertexFloats));
+    glUniform1i(Uniform("uAlphaTexture"), 0);
+    ++stats_.drawCalls;
+    stats_.triangles += static_cast<int>(vertices.size() / kVertexFloats / 3);
+}
+
+void GlRenderer::StreamVertices(const std::vector<float>& vertices) {
     glBindVertexArray(textVao_);
     glBindBuffer(GL_ARRAY_BUFFER, textBuffer_);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(float)), vertices.data(),
@@ -664,17 +723,6 @@ void GlRenderer::DrawText(const Camera& camera) {
         glVertexAttrib4f(kModel + column, identity.x, identity.y, identity.z, identity.w);
     }
     glVertexAttrib4f(kTint, 1.0f, 1.0f, 1.0f, 1.0f);
-    glBindTexture(GL_TEXTURE_2D, AtlasTexture());
-    glUniform1i(Uniform("uLit"), 0);
-    glUniform1i(Uniform("uAlphaTexture"), 1);
-    glDisable(GL_CULL_FACE);
-    glEnable(GL_BLEND);
-    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    glDepthMask(GL_FALSE);
-    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices.size() / kVertexFloats));
-    glUniform1i(Uniform("uAlphaTexture"), 0);
-    ++stats_.drawCalls;
-    stats_.triangles += static_cast<int>(vertices.size() / kVertexFloats / 3);
 }
 
 unsigned GlRenderer::AtlasTexture() {
@@ -747,7 +795,7 @@ void GlRenderer::DrawUi(const Mat4* viewProjection, int width, int height) {
         if (item.transform.IsDegenerate() || item.color.a <= 0.0f) continue;
         ++stats_.uiItems;
         if (item.kind == ui::UiDrawItem::Kind::Image) {
-            begin(item.worldSpace, false, item.sprite ? TextureOf(item.sprite.get()) : whiteTexture_);
+            begin(item.worldSpace, false, TextureOf(item.sprite));
             const float amount = std::clamp(item.fillAmount, 0.0f, 1.0f);
             if (item.imageType != ui::ImageType::Filled || amount >= 1.0f) {
                 quad(item, item.min, item.max);
@@ -848,24 +896,7 @@ void GlRenderer::DrawUi(const Mat4* viewProjection, int width, int height) {
     }
     if (vertices.empty()) return;
 
-    glBindVertexArray(textVao_);
-    glBindBuffer(GL_ARRAY_BUFFER, textBuffer_);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(float)), vertices.data(),
-                 GL_STREAM_DRAW);
-    const GLsizei stride = kVertexFloats * sizeof(float);
-    glEnableVertexAttribArray(kPosition);
-    glVertexAttribPointer(kPosition, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(0));
-    glEnableVertexAttribArray(kNormal);
-    glVertexAttribPointer(kNormal, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(3 * sizeof(float)));
-    glEnableVertexAttribArray(kUv);
-    glVertexAttribPointer(kUv, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(6 * sizeof(float)));
-    glEnableVertexAttribArray(kColor);
-    glVertexAttribPointer(kColor, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(8 * sizeof(float)));
-    for (GLuint column = 0; column < 4; ++column) {
-        const Vec4 identity = Mat4(1.0f)[static_cast<int>(column)];
-        glVertexAttrib4f(kModel + column, identity.x, identity.y, identity.z, identity.w);
-    }
-    glVertexAttrib4f(kTint, 1.0f, 1.0f, 1.0f, 1.0f);
+    StreamVertices(vertices);
     glUniform1i(Uniform("uLit"), 0);
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
@@ -880,6 +911,9 @@ void GlRenderer::DrawUi(const Mat4* viewProjection, int width, int height) {
         worldState = world;
         const Mat4& matrix = world ? *viewProjection : screen;
         glUniformMatrix4fv(Uniform("uViewProjection"), 1, GL_FALSE, &matrix[0][0]);
+        // Fog is distance from the camera; a screen canvas's positions are pixels, not metres,
+        // and fogging them would turn every HUD colour into the sky's.
+        glUniform2fv(Uniform("uFogRange"), 1, world ? &fogRange_[0] : &kNoFog[0]);
         if (world) {
             glEnable(GL_DEPTH_TEST);
         } else {
@@ -900,6 +934,7 @@ void GlRenderer::DrawUi(const Mat4* viewProjection, int width, int height) {
         }
     }
     glUniform1i(Uniform("uAlphaTexture"), 0);
+    glUniform2fv(Uniform("uFogRange"), 1, &fogRange_[0]);
     glEnable(GL_DEPTH_TEST);
     if (viewProjection) glUniformMatrix4fv(Uniform("uViewProjection"), 1, GL_FALSE, &(*viewProjection)[0][0]);
 }
@@ -907,7 +942,7 @@ void GlRenderer::DrawUi(const Mat4* viewProjection, int width, int height) {
 void GlRenderer::DrawFrame(int width, int height) {
     stats_ = FrameStats{};
     ++frame_;
-    if (frame_ % 120 == 0) ForgetDeadMeshes();
+    if (frame_ % 120 == 0) ForgetDeadAssets();
 
     glViewport(0, 0, width, height);
     Camera* camera = Camera::Main();
@@ -921,8 +956,8 @@ void GlRenderer::DrawFrame(int width, int height) {
         glUseProgram(program_);
         glUniform1i(Uniform("uTexture"), 0);
         glActiveTexture(GL_TEXTURE0);
-        const Vec2 noFog(1e9f, 2e9f);
-        glUniform2fv(Uniform("uFogRange"), 1, &noFog[0]);
+        fogRange_ = kNoFog;
+        glUniform2fv(Uniform("uFogRange"), 1, &fogRange_[0]);
         DrawUi(nullptr, width, height);
         glBindVertexArray(0);
         return;
@@ -956,8 +991,8 @@ void GlRenderer::DrawFrame(int width, int height) {
     const Vec3 eye = camera->GetObject().Position();
     glUniform3fv(Uniform("uCameraPosition"), 1, &eye[0]);
     const float farPlane = camera->farClipPlane;
-    const Vec2 fogRange(std::min(80.0f, farPlane * 0.5f), std::min(300.0f, farPlane));
-    glUniform2fv(Uniform("uFogRange"), 1, &fogRange[0]);
+    fogRange_ = Vec2(std::min(80.0f, farPlane * 0.5f), std::min(300.0f, farPlane));
+    glUniform2fv(Uniform("uFogRange"), 1, &fogRange_[0]);
 
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);

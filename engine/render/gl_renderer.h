@@ -26,6 +26,7 @@ class Sprite;
 
 namespace engine {
 
+class Asset;
 class Mesh;
 class Texture;
 class Material;
@@ -62,8 +63,12 @@ private:
     };
 
     GpuMesh& Upload(const std::shared_ptr<Mesh>& mesh);
-    unsigned TextureOf(const Texture* texture);
-    unsigned TextureOf(const ui::Sprite* sprite);
+    unsigned TextureOf(const std::shared_ptr<Texture>& texture);
+    unsigned TextureOf(const std::shared_ptr<ui::Sprite>& sprite);
+    // The GL texture made for `asset`, or null when there is none yet (or it was made for an
+    // asset that is gone and happened to live at the same address).
+    GpuTexture* CachedTexture(const std::shared_ptr<const Asset>& asset);
+    GpuTexture& NewTexture(const std::shared_ptr<const Asset>& asset);
     void Collect(const Camera& camera);
     void DrawSky(const Camera* camera);
     void DrawBatches(std::vector<Batch>& batches, const Camera* camera, bool transparent);
@@ -71,7 +76,11 @@ private:
     // The UI's draw list: world canvases in the scene, then screen canvases over everything.
     void DrawUi(const Mat4* viewProjection, int width, int height);
     unsigned AtlasTexture();
-    void ForgetDeadMeshes();
+    // Uploads loose triangles (kVertexFloats per vertex) into the text buffer and binds it for
+    // drawing with the mesh program.
+    void StreamVertices(const std::vector<float>& vertices);
+    // Gives back the GL meshes and textures whose assets are gone.
+    void ForgetDeadAssets();
 
     bool es_ = false;
     unsigned program_ = 0;
@@ -86,7 +95,9 @@ private:
     int Uniform(const char* name);
 
     std::unordered_map<const Mesh*, std::unique_ptr<GpuMesh>> meshes_;
-    std::unordered_map<const void*, std::unique_ptr<GpuTexture>> textures_;
+    // By the asset's address; each entry also holds the asset weakly, which tells a live asset
+    // from a new one that reuses a freed one's address.
+    std::unordered_map<const Asset*, std::unique_ptr<GpuTexture>> textures_;
     std::vector<Batch> opaque_;
     std::vector<Batch> transparent_;
     std::vector<Instance> instanceData_;
@@ -97,6 +108,8 @@ private:
     unsigned atlasTexture_ = 0;
     FrameStats stats_;
     std::int64_t frame_ = 0;
+    // The world's fog for this frame (start, full, metres); screen canvases are never fogged.
+    Vec2 fogRange_{1e9f, 2e9f};
 };
 
 }  // namespace engine
