@@ -1,14 +1,21 @@
-// Rendering costs under the offscreen driver (Mesa's software GL, no display): one frame of
-// a run-like scene (roads, crystals, enemies, particles, labels) with its draw calls, the
-// particle simulation on its own, and start-up to the first drawn frame.
+// Rendering costs under the offscreen driver (Mesa's software GL, no display): a frame of
+// each shipped layout as the autoplay bot plays it, with its draw calls; the game's start-up
+// to its first drawn level frame; one frame of a synthetic run-like scene at growing crystal
+// counts; and the particle simulation on its own. Where no GL context can be made the GL
+// benchmarks report why and are skipped.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
+#include <optional>
+#include <stdexcept>
 #include <string>
 
 #include "engine/core/engine.h"
+#include "engine/core/log.h"
 #include "engine/core/object.h"
+#include "engine/input/input_module.h"
 #include "engine/render/camera.h"
 #include "engine/render/directional_light.h"
 #include "engine/render/material.h"
@@ -19,8 +26,137 @@
 #include "engine/render/road_ribbon.h"
 #include "engine/render/window.h"
 #include "engine/render/world_text.h"
+#include "gameplay/headless/autoplay_bot.h"
+#include "gameplay/level/level_manager.h"
 
 namespace {
+
+// The offscreen window the GL benchmarks draw into, or none (with the benchmark skipped and
+// the reason given) where no context can be made.
+std::unique_ptr<engine::Window> OpenWindow(benchmark::State& state) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    std::string why;
+    if (!engine::Window::CanOpen(why)) {
+        state.SkipWithError(("skipped, no window: " + why).c_str());
+        return nullptr;
+    }
+    try {
+        return std::make_unique<engine::Window>(
+            engine::WindowOptions{.width = 450, .height = 800, .vsync = false});
+    } catch (const std::runtime_error& error) {
+        state.SkipWithError((std::string("skipped, no GL context: ") + error.what()).c_str());
+        return nullptr;
+    }
+}
+
+// A fresh data folder for one benchmark's game, removed with it.
+struct BenchData {
+    explicit BenchData(const std::string& name)
+        : path(std::filesystem::temp_directory_path() / ("velkar-bench-" + name)) {
+        std::filesystem::remove_all(path);
+        std::filesystem::create_directories(path);
+    }
+    ~BenchData() {
+        std::error_code ignored;
+        std::filesystem::remove_all(path, ignored);
+    }
+    std::filesystem::path path;
+};
+
+engine::EngineOptions GameOptions(const BenchData& data, const std::string& layout) {
+    engine::EngineOptions options;
+    options.fixedStep = 1.0 / 60;
+    options.dataDir = data.path.string();
+    options.settings["audio"] = "virtual";
+    if (!layout.empty()) options.settings["testLayout"] = layout;
+    return options;
+}
+
+// Frames of a run under way: the bot has tapped and is steering.
+constexpr int kIntoTheRun = 120;
+
+// One drawn frame of the real level scene, layout by layout, played by the autoplay bot from
+// mid-run on; a result's page and the restart after it are left out of the timing.
+void BM_LayoutDrawnFrame(benchmark::State& state) {
+    const std::string layout = "Level" + std::to_string(state.range(0));
+    engine::log::SetConsoleLevel(engine::LogLevel::Error);
+    BenchData data("render-" + layout);
+    engine::Engine engine(GameOptions(data, "layouts/" + layout));
+    std::unique_ptr<engine::Window> window = OpenWindow(state);
+    if (!window) return;
+    engine::InputModule::Find()->SetSource(std::make_unique<Velkar::AutoplayBot>());
+    engine.LoadScene("InitScene");
+
+    bool ended = false;
+    // Runs frames until a level is `frames` frames into its run, and listens for its result.
+    auto enterRun = [&](Velkar::LevelManager* previous) {
+        while (!Velkar::LevelManager::Instance.Get() || Velkar::LevelManager::Instance.Get() == previous)
+            engine.RunFrame();
+        Velkar::LevelManager& manager = *Velkar::LevelManager::Instance.Get();
+        manager.OnWin.Subscribe(&ended, [&] { ended = true; });
+        manager.OnLose.Subscribe(&ended, [&] { ended = true; });
+        for (int i = 0; i < kIntoTheRun; ++i)
+            engine.RunFrame();
+        ended = false;
+    };
+    enterRun(nullptr);
+
+    double drawCalls = 0, triangles = 0, uiItems = 0;
+    std::int64_t runs = 0;
+    for (auto _ : state) {
+        engine.RunFrame();
+        window->Present();
+        const engine::FrameStats& stats = engine::RenderModule::Current()->LastFrame();
+        drawCalls += stats.drawCalls;
+        triangles += stats.triangles;
+        uiItems += stats.uiItems;
+        if (ended) {
+            state.PauseTiming();
+            ++runs;
+            enterRun(Velkar::LevelManager::Instance.Get());
+            state.ResumeTiming();
+        }
+    }
+    state.counters["drawCalls"] = benchmark::Counter(drawCalls, benchmark::Counter::kAvgIterations);
+    state.counters["triangles"] = benchmark::Counter(triangles, benchmark::Counter::kAvgIterations);
+    state.counters["uiItems"] = benchmark::Counter(uiItems, benchmark::Counter::kAvgIterations);
+    state.counters["results"] = static_cast<double>(runs);
+    if (const char* folder = std::getenv("VELKAR_BENCH_PICTURE")) {
+        std::string error;
+        engine::RenderModule::Current()->SaveScreenshot(std::string(folder) + "/" + layout + ".png", error);
+    }
+}
+BENCHMARK(BM_LayoutDrawnFrame)->DenseRange(1, 6)->Unit(benchmark::kMillisecond)->MinTime(5.0);
+
+// From nothing to the first drawn frame of the level: the engine and its modules, the window
+// and its shaders, the start scene, the settings and services, and the level scene loaded
+// and drawn once.
+void BM_GameStartupToFirstLevelFrame(benchmark::State& state) {
+    engine::log::SetConsoleLevel(engine::LogLevel::Error);
+    for (auto _ : state) {
+        // Each start is a first start, from an empty data folder.
+        state.PauseTiming();
+        std::optional<BenchData> data;
+        data.emplace("render-startup");
+        state.ResumeTiming();
+        std::optional<engine::Engine> engine;
+        engine.emplace(GameOptions(*data, ""));
+        std::unique_ptr<engine::Window> window = OpenWindow(state);
+        if (!window) return;
+        engine->LoadScene("InitScene");
+        // The level scene replaces the start scene at the end of a frame; the next one draws it.
+        while (!Velkar::LevelManager::Instance.Get())
+            engine->RunFrame();
+        engine->RunFrame();
+        window->Present();
+        state.PauseTiming();
+        window.reset();
+        engine.reset();
+        data.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_GameStartupToFirstLevelFrame)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 engine::EngineOptions Options() {
     engine::EngineOptions options;
@@ -88,15 +224,15 @@ void BuildRun(int crystals) {
 }
 
 void BM_OffscreenRunFrame(benchmark::State& state) {
-    setenv("SDL_VIDEODRIVER", "offscreen", 1);
     engine::Engine engine(Options());
-    engine::Window window({.width = 450, .height = 800, .vsync = false});
+    std::unique_ptr<engine::Window> window = OpenWindow(state);
+    if (!window) return;
     BuildRun(static_cast<int>(state.range(0)));
     for (int i = 0; i < 30; ++i)
         engine.RunFrame();  // let the particles fill in
     for (auto _ : state) {
         engine.RunFrame();
-        window.Present();
+        window->Present();
     }
     const engine::FrameStats& stats = engine::RenderModule::Current()->LastFrame();
     state.counters["drawCalls"] = stats.drawCalls;
@@ -127,14 +263,15 @@ void BM_ParticleSimulation(benchmark::State& state) {
 }
 BENCHMARK(BM_ParticleSimulation)->Arg(1000)->Arg(10000);
 
+// The engine layer alone: engine, window and shaders, and a built scene drawn once.
 void BM_StartupToFirstDrawnFrame(benchmark::State& state) {
-    setenv("SDL_VIDEODRIVER", "offscreen", 1);
     for (auto _ : state) {
         engine::Engine engine(Options());
-        engine::Window window({.width = 450, .height = 800, .vsync = false});
+        std::unique_ptr<engine::Window> window = OpenWindow(state);
+        if (!window) return;
         BuildRun(50);
         engine.RunFrame();
-        window.Present();
+        window->Present();
     }
 }
 BENCHMARK(BM_StartupToFirstDrawnFrame)->Unit(benchmark::kMillisecond)->Iterations(5);
