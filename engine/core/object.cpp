@@ -222,12 +222,23 @@ void Object::SetParent(Object* parent, bool keepWorldPose) {
 void Object::MarkPoseDirty() {
     worldDirty_ = true;
     ++poseVersion_;
+    for (PoseListener* listener : poseListeners_)
+        listener->PoseChanged();
     for (auto& child : children_)
         child->MarkPoseDirty();
 }
 
 unsigned Object::PoseVersion() const {
     return poseVersion_;
+}
+
+void Object::AddPoseListener(PoseListener& listener) {
+    poseListeners_.push_back(&listener);
+}
+
+void Object::RemovePoseListener(PoseListener& listener) {
+    auto found = std::find(poseListeners_.begin(), poseListeners_.end(), &listener);
+    if (found != poseListeners_.end()) poseListeners_.erase(found);
 }
 
 Vec3 Object::LocalEulerAngles() const {

@@ -18,6 +18,18 @@ namespace engine {
 class Scene;
 const TypeInfo* TypeInfoFor(const std::type_info& type);
 
+// Told at once whenever the world pose of an object, or of one of its parents, changes; for
+// facilities that mirror poses (the physics world) and would otherwise look at every object
+// every step. A listener takes itself off before it goes away and changes no listener list
+// while it is told.
+class PoseListener {
+public:
+    virtual void PoseChanged() = 0;
+
+protected:
+    ~PoseListener() = default;
+};
+
 class Object final : public Lifetimed {
 public:
     explicit Object(std::string name = "Object");
@@ -92,6 +104,8 @@ public:
     void LookAt(const Vec3& worldTarget, const Vec3& up = kUp);
     // Counts every change of the world pose of this object or a parent.
     unsigned PoseVersion() const;
+    void AddPoseListener(PoseListener& listener);
+    void RemovePoseListener(PoseListener& listener);
 
     // --- components
     template <class T, class... A>
@@ -191,6 +205,7 @@ private:
     mutable Mat4 localToWorld_{1.0f};
     mutable bool worldDirty_ = true;
     unsigned poseVersion_ = 0;
+    std::vector<PoseListener*> poseListeners_;
 };
 
 template <class T>
