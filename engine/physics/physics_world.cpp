@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <numeric>
 #include <unordered_map>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "engine/core/log.h"
 #include "engine/core/object.h"
 #include "engine/core/resources.h"
+#include "engine/physics/adjacent_pair_cache.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/joint.h"
 #include "engine/physics/rigid_body.h"
@@ -25,11 +27,46 @@ namespace physics_detail {
 
 struct BodyProxy;
 
+// What moved since the last step, in the order it moved: the step looks at these instead of
+// at every volume of the world. Each queued item knows its slot (-1: not queued).
+template <class T>
+class MovedQueue {
+public:
+    void Push(T& item) {
+        if (item.movedSlot >= 0) return;
+        item.movedSlot = static_cast<int>(items_.size());
+        items_.push_back(&item);
+    }
+    // Leaves a hole, so the order of the rest stays the order they moved in.
+    void Remove(T& item) {
+        if (item.movedSlot < 0) return;
+        items_[static_cast<std::size_t>(item.movedSlot)] = nullptr;
+        item.movedSlot = -1;
+    }
+    std::vector<T*> Take() {
+        std::vector<T*> taken;
+        taken.swap(items_);
+        std::erase(taken, nullptr);
+        for (T* item : taken)
+            item->movedSlot = -1;
+        return taken;
+    }
+
+private:
+    std::vector<T*> items_;
+};
+
 // What tells the two kinds of Bullet objects of ours apart (btCollisionObject user index).
 constexpr int kColliderTag = 1;
 constexpr int kBodyTag = 2;
 
-struct ColliderProxy {
+struct ColliderProxy final : PoseListener {
+    void PoseChanged() override {
+        if (moved) moved->Push(*this);
+    }
+    MovedQueue<ColliderProxy>* moved = nullptr;  // the world's, while it follows its object
+    int movedSlot = -1;
+
     Collider* collider = nullptr;
     Ref<Collider> ref;
     Object* object = nullptr;
@@ -39,9 +76,15 @@ struct ColliderProxy {
     std::vector<btVector3> meshVertices;
     std::vector<int> meshIndices;
     std::unique_ptr<btTriangleIndexVertexArray> meshArray;
-    // Its own Bullet object while it follows its transform; null while part of a body.
+    // Its own Bullet object while it follows its transform; null while part of a body. It
+    // lives in the broadphase only, not in the Bullet world's object list: the world walks
+    // that list several times a step, and a level's volumes mostly stand still.
     std::unique_ptr<btCollisionObject> standalone;
     int standaloneSlot = -1;
+    // Where it waits in Impl::joining before it enters the broadphase; -1 once it is in.
+    int joiningSlot = -1;
+    // The step at which the pose or the bounds last changed (see Impl::step).
+    std::uint64_t movedAt = 0;
     BodyProxy* body = nullptr;
     Vec3 builtScale{1.0f};
     Vec3 center{0.0f};
@@ -51,7 +94,12 @@ struct ColliderProxy {
     int layer = 0;
 };
 
-struct BodyProxy {
+struct BodyProxy final : PoseListener {
+    void PoseChanged() override {
+        if (moved) moved->Push(*this);
+    }
+    MovedQueue<BodyProxy>* moved = nullptr;  // the world's, while it is in the world
+    int movedSlot = -1;
     RigidBody* component = nullptr;
     Ref<RigidBody> ref;
     Object* object = nullptr;
@@ -186,9 +234,16 @@ struct PhysicsWorld::Impl {
         Impl* impl;
     };
 
+    // Two solid volumes without a rigid body never need a pair: nothing would push either.
+    struct PairFilter final : btOverlapFilterCallback {
+        bool needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const override;
+    };
+
     btDefaultCollisionConfiguration configuration;
     Dispatcher dispatcher{&configuration, this};
-    btDbvtBroadphase broadphase;
+    PairFilter pairFilter;
+    physics_detail::AdjacentPairCache pairCache;
+    btDbvtBroadphase broadphase{&pairCache};
     btSequentialImpulseConstraintSolver solver;
     btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
 
@@ -199,18 +254,27 @@ struct PhysicsWorld::Impl {
     std::unordered_map<const RigidBody*, std::unique_ptr<BodyProxy>> bodies;
     std::unordered_map<const Joint*, std::unique_ptr<JointProxy>> joints;
     std::vector<ColliderProxy*> standalone;
+    // Standalone volumes that enter the broadphase at the next step (see JoinBroadphase).
+    std::vector<ColliderProxy*> joining;
     std::vector<BodyProxy*> bodyList;
+    physics_detail::MovedQueue<ColliderProxy> movedColliders;
+    physics_detail::MovedQueue<BodyProxy> movedBodies;
     std::unordered_map<std::uint32_t, ColliderProxy*> byId;
     // Trigger contacts that lasted through the last step: (lower id << 32) | higher id, sorted.
     std::vector<std::uint64_t> contacts;
     std::vector<std::uint64_t> current;
     std::uint32_t nextId = 1;
+    // The step running, or between steps the next one: a volume placed between steps counts
+    // as moved at the next.
+    std::uint64_t step = 1;
     int connectedJoints = 0;
     int added = 0;  // world objects added since the trees were last rebuilt
 
     Impl() {
         for (std::uint32_t& mask : masks)
             mask = ~0u;
+        pairCache.setOverlapFilterCallback(&pairFilter);
+        broadphase.m_dupdates = 5;
     }
 
     ~Impl() {
@@ -224,13 +288,15 @@ struct PhysicsWorld::Impl {
         for (auto& [component, body] : bodies) {
             if (body->inWorld) world.removeRigidBody(body->body.get());
             if (body->ref) {
+                body->object->RemovePoseListener(*body);
                 body->component->world_ = nullptr;
                 body->component->proxy_ = nullptr;
             }
         }
         for (auto& [component, collider] : colliders) {
-            if (collider->standalone) world.removeCollisionObject(collider->standalone.get());
+            if (collider->standalone) DestroyBroadphaseProxy(*collider);
             if (collider->ref) {
+                if (collider->standalone) collider->object->RemovePoseListener(*collider);
                 collider->collider->world_ = nullptr;
                 collider->collider->proxy_ = nullptr;
             }
@@ -336,29 +402,103 @@ struct PhysicsWorld::Impl {
 
     static bool JoinsBody(const ColliderProxy& proxy) { return !proxy.trigger && !proxy.mesh; }
 
+    // The volume's bounds at its object's pose, with Bullet's contact margin.
+    static void TightBounds(const ColliderProxy& proxy, btVector3& low, btVector3& high) {
+        proxy.shape->getAabb(proxy.standalone->getWorldTransform(), low, high);
+        const btVector3 margin(gContactBreakingThreshold, gContactBreakingThreshold,
+                               gContactBreakingThreshold);
+        low -= margin;
+        high += margin;
+    }
+
+    // After the volume's pose changed. The broadphase keeps its own margin round the bounds,
+    // so a small move costs it little; a volume it has not heard of for two steps goes to its
+    // tree of resting volumes.
+    void RefreshBounds(ColliderProxy& proxy) {
+        proxy.movedAt = step;
+        btBroadphaseProxy* handle = proxy.standalone->getBroadphaseHandle();
+        if (!handle) return;  // joins at this step with its new pose
+        btVector3 low;
+        btVector3 high;
+        TightBounds(proxy, low, high);
+        broadphase.setAabb(handle, low, high, &dispatcher);
+    }
+
+    void CreateBroadphaseProxy(ColliderProxy& proxy) {
+        btVector3 low;
+        btVector3 high;
+        TightBounds(proxy, low, high);
+        btCollisionObject& object = *proxy.standalone;
+        object.setBroadphaseHandle(broadphase.createProxy(low, high, proxy.shape->getShapeType(), &object,
+                                                          Group(proxy.layer), Mask(proxy.layer),
+                                                          &dispatcher));
+        proxy.movedAt = step;
+        ++added;
+    }
+
+    void DestroyBroadphaseProxy(ColliderProxy& proxy) {
+        if (proxy.joiningSlot >= 0) {
+            ColliderProxy* last = joining.back();
+            joining[static_cast<std::size_t>(proxy.joiningSlot)] = last;
+            last->joiningSlot = proxy.joiningSlot;
+            joining.pop_back();
+            proxy.joiningSlot = -1;
+        }
+        if (btBroadphaseProxy* handle = proxy.standalone->getBroadphaseHandle()) {
+            broadphase.destroyProxy(handle, &dispatcher);
+            proxy.standalone->setBroadphaseHandle(nullptr);
+        }
+    }
+
+    void QueueJoin(ColliderProxy& proxy) {
+        proxy.joiningSlot = static_cast<int>(joining.size());
+        joining.push_back(&proxy);
+        proxy.movedAt = step;
+    }
+
+    // The volumes placed since the last step enter the broadphase, interleaved: its trees
+    // grow one leaf at a time, and leaves arriving in road order (as a level places them)
+    // would make them chains as deep as the level is long.
+    void JoinBroadphase() {
+        const std::size_t count = joining.size();
+        if (count == 0) return;
+        auto stride = std::max<std::size_t>(1, static_cast<std::size_t>(static_cast<double>(count) * 0.618));
+        while (std::gcd(stride, count) != 1)
+            ++stride;
+        std::vector<ColliderProxy*> order(count);
+        for (std::size_t i = 0; i < count; ++i)
+            order[i] = joining[(i * stride) % count];
+        for (ColliderProxy* proxy : joining)
+            proxy->joiningSlot = -1;
+        joining.clear();
+        for (ColliderProxy* proxy : order)
+            CreateBroadphaseProxy(*proxy);
+    }
+
     void AttachStandalone(ColliderProxy& proxy) {
         auto object = std::make_unique<btCollisionObject>();
         object->setCollisionShape(proxy.shape.get());
         int flags = object->getCollisionFlags();
         if (proxy.trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
         object->setCollisionFlags(flags);
-        // Not simulated: the step leaves its bounds alone until its object moves.
-        // Always awake: a contact between two resting volumes must still count.
-        object->setActivationState(DISABLE_DEACTIVATION);
         object->setWorldTransform(ColliderPose(proxy));
         object->setUserPointer(&proxy);
         object->setUserIndex(physics_detail::kColliderTag);
-        world.addCollisionObject(object.get(), Group(proxy.layer), Mask(proxy.layer));
-        ++added;
         proxy.standalone = std::move(object);
+        QueueJoin(proxy);
         proxy.poseVersion = proxy.object->PoseVersion();
+        proxy.moved = &movedColliders;
+        proxy.object->AddPoseListener(proxy);
         proxy.standaloneSlot = static_cast<int>(standalone.size());
         standalone.push_back(&proxy);
     }
 
     void DetachStandalone(ColliderProxy& proxy) {
         if (!proxy.standalone) return;
-        world.removeCollisionObject(proxy.standalone.get());
+        proxy.object->RemovePoseListener(proxy);
+        movedColliders.Remove(proxy);
+        proxy.moved = nullptr;
+        DestroyBroadphaseProxy(proxy);
         proxy.standalone.reset();
         ColliderProxy* last = standalone.back();
         standalone[static_cast<std::size_t>(proxy.standaloneSlot)] = last;
@@ -543,7 +683,7 @@ struct PhysicsWorld::Impl {
 
     void SyncPoses() {
         std::vector<Collider*> rescaled;
-        for (ColliderProxy* proxy : standalone) {
+        for (ColliderProxy* proxy : movedColliders.Take()) {
             if (!proxy->ref || proxy->object->IsDestroyed()) continue;
             unsigned version = proxy->object->PoseVersion();
             if (version == proxy->poseVersion) continue;
@@ -555,12 +695,12 @@ struct PhysicsWorld::Impl {
                 rescaled.push_back(proxy->collider);
                 continue;
             }
-            // The step refreshes the bounds of everything awake.
             proxy->standalone->setWorldTransform(btTransform(
                 ToBt(proxy->object->Rotation()), ToBt(Vec3(toWorld * Vec4(proxy->center, 1.0f)))));
+            RefreshBounds(*proxy);
         }
         std::vector<BodyProxy*> rescaledBodies;
-        for (BodyProxy* proxy : bodyList) {
+        for (BodyProxy* proxy : movedBodies.Take()) {
             if (!proxy->ref || proxy->object->IsDestroyed()) continue;
             unsigned version = proxy->object->PoseVersion();
             if (version == proxy->poseVersion) continue;
@@ -616,19 +756,33 @@ struct PhysicsWorld::Impl {
         return collider && collider->IsActiveAndEnabled() && collider->IsInWorld();
     }
 
-    void RecordContact(const ColliderProxy& a, const ColliderProxy& b) {
+    static std::uint64_t ContactKey(const ColliderProxy& a, const ColliderProxy& b) {
         std::uint64_t low = std::min(a.id, b.id);
         std::uint64_t high = std::max(a.id, b.id);
-        current.push_back((low << 32) | high);
+        return (low << 32) | high;
     }
 
-    // A trigger's standalone object against any other object of the world.
+    void RecordContact(const ColliderProxy& a, const ColliderProxy& b) {
+        current.push_back(ContactKey(a, b));
+    }
+
+    // A trigger's standalone object against any other object of the world. A volume whose
+    // object was destroyed this frame touches nothing any more, though it leaves the world
+    // only at the end of the frame.
     void TriggerPair(const btCollisionObject& triggerObject, const btCollisionObject& otherObject) {
         const auto& trigger = *static_cast<const ColliderProxy*>(triggerObject.getUserPointer());
+        if (!trigger.ref) return;
         const btCollisionShape& shape = *triggerObject.getCollisionShape();
         const btTransform& pose = triggerObject.getWorldTransform();
         if (otherObject.getUserIndex() == physics_detail::kColliderTag) {
             const auto& other = *static_cast<const ColliderProxy*>(otherObject.getUserPointer());
+            if (!other.ref) return;
+            // Two volumes that kept still since the last step overlap as they did then.
+            if (trigger.movedAt < step && other.movedAt < step) {
+                if (std::binary_search(contacts.begin(), contacts.end(), ContactKey(trigger, other)))
+                    current.push_back(ContactKey(trigger, other));
+                return;
+            }
             if (ShapesOverlap(shape, pose, *otherObject.getCollisionShape(), otherObject.getWorldTransform()))
                 RecordContact(trigger, other);
             return;
@@ -637,6 +791,7 @@ struct PhysicsWorld::Impl {
         const auto& body = *static_cast<const BodyProxy*>(otherObject.getUserPointer());
         const btTransform& bodyPose = otherObject.getWorldTransform();
         for (std::size_t i = 0; i < body.members.size(); ++i) {
+            if (!body.members[i]->ref) continue;
             btTransform memberPose = bodyPose * body.compound->getChildTransform(static_cast<int>(i));
             if (ShapesOverlap(shape, pose, *body.members[i]->shape, memberPose))
                 RecordContact(trigger, *body.members[i]);
@@ -682,8 +837,8 @@ struct PhysicsWorld::Impl {
 
     void ReaddAll() {
         for (ColliderProxy* proxy : standalone) {
-            world.removeCollisionObject(proxy->standalone.get());
-            world.addCollisionObject(proxy->standalone.get(), Group(proxy->layer), Mask(proxy->layer));
+            DestroyBroadphaseProxy(*proxy);
+            QueueJoin(*proxy);
         }
         for (BodyProxy* proxy : bodyList) {
             RemoveFromWorld(*proxy);
@@ -703,6 +858,19 @@ void PhysicsWorld::Impl::Rebuild(Collider& collider) {
         return;
     }
     Attach(*proxy);
+}
+
+bool PhysicsWorld::Impl::PairFilter::needBroadphaseCollision(btBroadphaseProxy* a,
+                                                             btBroadphaseProxy* b) const {
+    if (!(a->m_collisionFilterGroup & b->m_collisionFilterMask) ||
+        !(b->m_collisionFilterGroup & a->m_collisionFilterMask))
+        return false;
+    auto solidVolume = [](const btBroadphaseProxy* proxy) {
+        const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        return object->getUserIndex() == physics_detail::kColliderTag &&
+               !static_cast<const ColliderProxy*>(object->getUserPointer())->trigger;
+    };
+    return !(solidVolume(a) && solidVolume(b));
 }
 
 void PhysicsWorld::Impl::Dispatcher::NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
@@ -763,13 +931,16 @@ PhysicsWorld* PhysicsWorld::Find() {
 
 void PhysicsWorld::PhysicsStep(float step) {
     if (step <= 0.0f) return;
-    impl_->Rebalance();
     impl_->ConnectPending(true);
     impl_->SyncPoses();
+    // After the poses: a volume rebuilt for a new scale joins again, at this step.
+    impl_->JoinBroadphase();
+    impl_->Rebalance();
     impl_->current.clear();
     impl_->world.stepSimulation(step, 0);
     impl_->WriteBack();
     impl_->DispatchContacts();
+    ++impl_->step;
 }
 
 Vec3 PhysicsWorld::Gravity() const {
@@ -886,6 +1057,8 @@ void PhysicsWorld::Add(RigidBody& body) {
     proxy->body->setUserPointer(proxy.get());
     proxy->body->setUserIndex(physics_detail::kBodyTag);
     proxy->poseVersion = object.PoseVersion();
+    proxy->moved = &impl_->movedBodies;
+    object.AddPoseListener(*proxy);
     BodyProxy& added = *proxy;
     body.proxy_ = &added;
     added.slot = static_cast<int>(impl_->bodyList.size());
@@ -907,6 +1080,8 @@ void PhysicsWorld::Remove(RigidBody& body) {
     body.world_ = nullptr;
     BodyProxy* proxy = body.proxy_;
     if (!proxy) return;
+    proxy->object->RemovePoseListener(*proxy);
+    impl_->movedBodies.Remove(*proxy);
     impl_->DisconnectJointsOf(*proxy);
     impl_->RemoveFromWorld(*proxy);
     std::vector<ColliderProxy*> members;

@@ -176,6 +176,39 @@ TEST_F(TriggerContact, ScaleSizesTheVolume) {
     EXPECT_EQ(Frame(), (Lines{"Crystal<-Player", "Player<-Crystal"}));
 }
 
+TEST_F(TriggerContact, AVolumeFollowsWhenOnlyItsParentMoves) {
+    auto* world = engine.Module<engine::PhysicsWorld>();
+    Object& carrier = Object::Create("Carrier");
+    auto& crystal = Make("Crystal", {0, 0, 0}, true);
+    crystal.GetObject().SetParent(&carrier, true);
+    Make("Player", {10, 0, 0}, false);
+    EXPECT_EQ(Frame(), Lines{});
+    carrier.SetPosition({9.5f, 0, 0});
+    EXPECT_EQ(Frame(), (Lines{"Crystal<-Player", "Player<-Crystal"}));
+    // Both at rest: the contact lasts without firing again.
+    EXPECT_EQ(Frame(), Lines{});
+    EXPECT_EQ(world->ContactCount(), 1);
+    carrier.SetPosition({0, 0, 0});
+    EXPECT_EQ(Frame(), Lines{});
+    EXPECT_EQ(world->ContactCount(), 0);
+}
+
+TEST_F(TriggerContact, ARowPlacedAtOnceMeetsItsNeighboursAndForgetsTheRemovedOnes) {
+    // As a level places its volumes: all in one frame, in road order, each touching the next.
+    auto* world = engine.Module<engine::PhysicsWorld>();
+    constexpr int kCount = 300;
+    std::vector<engine::BoxCollider*> row;
+    for (int i = 0; i < kCount; ++i)
+        row.push_back(&Make("Gate" + std::to_string(i), {0, 0, 0.9f * static_cast<float>(i)}, true));
+    Frame();
+    EXPECT_EQ(world->ContactCount(), kCount - 1);
+    for (int i = 1; i < kCount; i += 2)
+        engine::Destroy(row[static_cast<std::size_t>(i)]->GetObject());
+    EXPECT_EQ(Frame(), Lines{});
+    EXPECT_EQ(world->ContactCount(), 0);
+    EXPECT_EQ(world->ColliderCount(), kCount / 2);
+}
+
 TEST_F(TriggerContact, CollidersAndBodiesComeFromSceneFiles) {
     auto roots = engine::ReadSceneText(R"({"objects": [
         {"name": "Spring", "position": [0, 0, 0],
