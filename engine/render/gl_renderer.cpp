@@ -41,9 +41,11 @@ enum : GLuint {
     kColor = 3,
     kModel = 4,  // four columns: 4..7
     kTint = 8,
+    kGlyph = 9,  // loose triangles only: 1 where the glyph atlas gives the cover
 };
 
 constexpr int kVertexFloats = 12;  // position 3, normal 3, uv 2, colour 4
+constexpr int kLooseFloats = 13;   // the same and the glyph flag (text and UI triangles)
 
 // A fog range no distance reaches.
 const Vec2 kNoFog{1e9f, 2e9f};
@@ -57,12 +59,15 @@ layout(location = 2) in vec2 aUv;
 layout(location = 3) in vec4 aColor;
 layout(location = 4) in mat4 aModel;
 layout(location = 8) in vec4 aTint;
+layout(location = 9) in float aGlyph;
 uniform mat4 uViewProjection;
 out vec3 vNormal;
 out vec3 vWorld;
 out vec2 vUv;
 out vec4 vColor;
+out float vGlyph;
 void main() {
+    vGlyph = aGlyph;
     vec4 world = aModel * vec4(aPosition, 1.0);
     vWorld = world.xyz;
     vNormal = transpose(inverse(mat3(aModel))) * aNormal;
@@ -77,9 +82,10 @@ in vec3 vNormal;
 in vec3 vWorld;
 in vec2 vUv;
 in vec4 vColor;
+in float vGlyph;
 uniform sampler2D uTexture;
+uniform sampler2D uGlyphs;  // one channel of cover, no mipmaps
 uniform int uLit;
-uniform int uAlphaTexture;
 uniform vec3 uLightDirection;
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
@@ -93,8 +99,11 @@ void main() {
     vec4 texel = texture(uTexture, vUv);
     // Colour textures are stored premultiplied so filtering and mipmaps never pull in the
     // colour of transparent texels; the blend state wants straight alpha back.
-    if (uAlphaTexture == 0 && texel.a > 0.0) texel.rgb /= texel.a;
-    vec4 base = uAlphaTexture == 1 ? vec4(1.0, 1.0, 1.0, texel.r) * vColor : texel * vColor;
+    if (texel.a > 0.0) texel.rgb /= texel.a;
+    // Letters and images share a draw call: a letter's triangles take their cover from the
+    // glyph atlas (explicit level: this branch may differ between neighbouring triangles).
+    if (vGlyph > 0.5) texel = vec4(1.0, 1.0, 1.0, textureLod(uGlyphs, vUv, 0.0).r);
+    vec4 base = texel * vColor;
     vec3 color = base.rgb;
     if (uLit == 1) {
         vec3 n = normalize(vNormal);
@@ -302,6 +311,8 @@ GlRenderer::GlRenderer() {
 
     const std::uint8_t white[4] = {255, 255, 255, 255};
     whiteTexture_ = MakeTexture(1, 1, white, GL_RGBA, false, true);
+    // Meshes never read the glyph atlas: their VAOs leave the flag to this constant.
+    glVertexAttrib1f(kGlyph, 0.0f);
     // A soft round spark: white, its alpha falling off toward the rim.
     constexpr int kSpark = 64;
     std::vector<std::uint8_t> spark(kSpark * kSpark * 4, 255);
@@ -679,7 +690,7 @@ void GlRenderer::DrawText(const Camera& camera) {
                         for (int k : {0, 1, 2, 0, 2, 3}) {
                             const Vec3& p = corners[k];
                             vertices.insert(vertices.end(), {p.x, p.y, p.z, 0.0f, 0.0f, -1.0f, uvs[k].x,
-                                                             uvs[k].y, c.r, c.g, c.b, c.a});
+                                                             uvs[k].y, c.r, c.g, c.b, c.a, 1.0f});
                         }
                     }
                     pen += font->Advance(line[i], i + 1 < line.size() ? line[i + 1] : 0, kPixels);
@@ -690,17 +701,15 @@ void GlRenderer::DrawText(const Camera& camera) {
     });
     if (vertices.empty()) return;
     StreamVertices(vertices);
-    glBindTexture(GL_TEXTURE_2D, AtlasTexture());
+    BindAtlas();
     glUniform1i(Uniform("uLit"), 0);
-    glUniform1i(Uniform("uAlphaTexture"), 1);
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
-    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices.size() / kVertexFloats));
-    glUniform1i(Uniform("uAlphaTexture"), 0);
+    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices.size() / kLooseFloats));
     ++stats_.drawCalls;
-    stats_.triangles += static_cast<int>(vertices.size() / kVertexFloats / 3);
+    stats_.triangles += static_cast<int>(vertices.size() / kLooseFloats / 3);
 }
 
 void GlRenderer::StreamVertices(const std::vector<float>& vertices) {
@@ -708,7 +717,7 @@ void GlRenderer::StreamVertices(const std::vector<float>& vertices) {
     glBindBuffer(GL_ARRAY_BUFFER, textBuffer_);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(float)), vertices.data(),
                  GL_STREAM_DRAW);
-    const GLsizei stride = kVertexFloats * sizeof(float);
+    const GLsizei stride = kLooseFloats * sizeof(float);
     glEnableVertexAttribArray(kPosition);
     glVertexAttribPointer(kPosition, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(0));
     glEnableVertexAttribArray(kNormal);
@@ -717,12 +726,21 @@ void GlRenderer::StreamVertices(const std::vector<float>& vertices) {
     glVertexAttribPointer(kUv, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(6 * sizeof(float)));
     glEnableVertexAttribArray(kColor);
     glVertexAttribPointer(kColor, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(8 * sizeof(float)));
+    glEnableVertexAttribArray(kGlyph);
+    glVertexAttribPointer(kGlyph, 1, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(12 * sizeof(float)));
     // No instance arrays here: the model is the identity and the tint white.
     for (GLuint column = 0; column < 4; ++column) {
         const Vec4 identity = Mat4(1.0f)[static_cast<int>(column)];
         glVertexAttrib4f(kModel + column, identity.x, identity.y, identity.z, identity.w);
     }
     glVertexAttrib4f(kTint, 1.0f, 1.0f, 1.0f, 1.0f);
+}
+
+void GlRenderer::BindAtlas() {
+    const GLuint atlas = AtlasTexture();
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, atlas);
+    glActiveTexture(GL_TEXTURE0);
 }
 
 unsigned GlRenderer::AtlasTexture() {
@@ -748,22 +766,28 @@ void GlRenderer::DrawUi(const Mat4* viewProjection, int width, int height) {
     const std::vector<ui::UiDrawItem> items = module->BuildDrawList();
     if (items.empty()) return;
 
-    // Runs of quads that share a texture and a space go out in one draw call.
+    // Runs of triangles in one space go out in one draw call while their images share a
+    // texture; letters (from the atlas, bound beside it) join any run.
     struct Run {
         bool world = false;
-        bool text = false;
-        GLuint texture = 0;
+        GLuint texture = 0;     // 0: letters only so far
         std::size_t first = 0;  // vertex index
         std::size_t count = 0;
     };
     std::vector<float> vertices;
     std::vector<Run> runs;
-    auto begin = [&](bool world, bool text, GLuint texture) {
-        if (runs.empty() || runs.back().world != world || runs.back().text != text ||
-            runs.back().texture != texture) {
-            runs.push_back({world, text, texture, vertices.size() / kVertexFloats, 0});
+    auto begin = [&](bool world, GLuint texture) {
+        if (!runs.empty() && runs.back().world == world) {
+            Run& run = runs.back();
+            if (texture == 0 || run.texture == texture) return;
+            if (run.texture == 0) {
+                run.texture = texture;
+                return;
+            }
         }
+        runs.push_back({world, texture, vertices.size() / kLooseFloats, 0});
     };
+    float glyph = 0.0f;  // of the vertices being written
     // A point of an item's surface (screen pixels, or canvas units of a world canvas) where it
     // is drawn.
     auto place = [](const ui::UiDrawItem& item, const Vec2& local) {
@@ -772,7 +796,8 @@ void GlRenderer::DrawUi(const Mat4* viewProjection, int width, int height) {
         return Vec3(item.surfaceToWorld * Vec4(surface, 0.0f, 1.0f));
     };
     auto vertex = [&](const Vec3& p, const Vec2& uv, const Color& c) {
-        vertices.insert(vertices.end(), {p.x, p.y, p.z, 0.0f, 0.0f, -1.0f, uv.x, uv.y, c.r, c.g, c.b, c.a});
+        vertices.insert(vertices.end(),
+                        {p.x, p.y, p.z, 0.0f, 0.0f, -1.0f, uv.x, uv.y, c.r, c.g, c.b, c.a, glyph});
         ++runs.back().count;
     };
     // Local rectangle corner -> uv, sprite rows from the top.
@@ -795,7 +820,8 @@ void GlRenderer::DrawUi(const Mat4* viewProjection, int width, int height) {
         if (item.transform.IsDegenerate() || item.color.a <= 0.0f) continue;
         ++stats_.uiItems;
         if (item.kind == ui::UiDrawItem::Kind::Image) {
-            begin(item.worldSpace, false, TextureOf(item.sprite));
+            begin(item.worldSpace, TextureOf(item.sprite));
+            glyph = 0.0f;
             const float amount = std::clamp(item.fillAmount, 0.0f, 1.0f);
             if (item.imageType != ui::ImageType::Filled || amount >= 1.0f) {
                 quad(item, item.min, item.max);
@@ -837,7 +863,8 @@ void GlRenderer::DrawUi(const Mat4* viewProjection, int width, int height) {
             }
         } else {
             if (item.text.empty() || !item.font || item.fontSize <= 0.0f) continue;
-            begin(item.worldSpace, true, 0);  // the atlas, bound when drawn
+            begin(item.worldSpace, 0);
+            glyph = 1.0f;
             const ui::Font& font = *item.font;
             // Pixels per canvas unit where it is shown: the screen's for screen canvases; world
             // canvases get the font size itself in pixels, which reads well at game distances.
@@ -904,7 +931,7 @@ void GlRenderer::DrawUi(const Mat4* viewProjection, int width, int height) {
     glDepthMask(GL_FALSE);
     const Mat4 screen =
         glm::ortho(0.0f, static_cast<float>(width), 0.0f, static_cast<float>(height), -1.0f, 1.0f);
-    const GLuint atlas = AtlasTexture();
+    BindAtlas();
     bool worldState = true;
     auto useSpace = [&](bool world) {
         if (world == worldState) return;
@@ -926,14 +953,12 @@ void GlRenderer::DrawUi(const Mat4* viewProjection, int width, int height) {
         for (const Run& run : runs) {
             if (run.world != world || run.count == 0) continue;
             useSpace(world);
-            glBindTexture(GL_TEXTURE_2D, run.text ? atlas : run.texture);
-            glUniform1i(Uniform("uAlphaTexture"), run.text ? 1 : 0);
+            glBindTexture(GL_TEXTURE_2D, run.texture ? run.texture : whiteTexture_);
             glDrawArrays(GL_TRIANGLES, static_cast<GLint>(run.first), static_cast<GLsizei>(run.count));
             ++stats_.drawCalls;
             stats_.triangles += static_cast<int>(run.count / 3);
         }
     }
-    glUniform1i(Uniform("uAlphaTexture"), 0);
     glUniform2fv(Uniform("uFogRange"), 1, &fogRange_[0]);
     glEnable(GL_DEPTH_TEST);
     if (viewProjection) glUniformMatrix4fv(Uniform("uViewProjection"), 1, GL_FALSE, &(*viewProjection)[0][0]);
@@ -955,6 +980,7 @@ void GlRenderer::DrawFrame(int width, int height) {
         // Without a camera there is no world to see, but the screen's UI still shows.
         glUseProgram(program_);
         glUniform1i(Uniform("uTexture"), 0);
+        glUniform1i(Uniform("uGlyphs"), 1);
         glActiveTexture(GL_TEXTURE0);
         fogRange_ = kNoFog;
         glUniform2fv(Uniform("uFogRange"), 1, &fogRange_[0]);
@@ -975,7 +1001,7 @@ void GlRenderer::DrawFrame(int width, int height) {
     glUseProgram(program_);
     glUniformMatrix4fv(Uniform("uViewProjection"), 1, GL_FALSE, &viewProjection[0][0]);
     glUniform1i(Uniform("uTexture"), 0);
-    glUniform1i(Uniform("uAlphaTexture"), 0);
+    glUniform1i(Uniform("uGlyphs"), 1);
     glActiveTexture(GL_TEXTURE0);
     const DirectionalLight* light = DirectionalLight::Main();
     const Vec3 direction = light ? light->Direction() : glm::normalize(Vec3(-0.35f, -0.8f, 0.5f));

@@ -76,7 +76,9 @@ private:
     // The UI's draw list: world canvases in the scene, then screen canvases over everything.
     void DrawUi(const Mat4* viewProjection, int width, int height);
     unsigned AtlasTexture();
-    // Uploads loose triangles (kVertexFloats per vertex) into the text buffer and binds it for
+    // The glyph atlas on texture unit 1, where the mesh program reads letters' cover.
+    void BindAtlas();
+    // Uploads loose triangles (kLooseFloats per vertex) into the text buffer and binds it for
     // drawing with the mesh program.
     void StreamVertices(const std::vector<float>& vertices);
     // Gives back the GL meshes and textures whose assets are gone.

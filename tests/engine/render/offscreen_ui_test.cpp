@@ -7,6 +7,7 @@
 #include <array>
 #include <cmath>
 #include <cstdlib>
+#include <string>
 
 #include "engine/core/engine.h"
 #include "engine/core/object.h"
@@ -243,6 +244,35 @@ TEST_F(OffscreenUiTest, ANewSpriteNeverShowsAFreedOnesPicture) {
                     NearRgb(rgb));
         image.SetSprite(nullptr);  // the only owner: the sprite is freed here
     }
+}
+
+// A HUD's labels over their plates, as enemies' level tags or buttons have them: letters and
+// images of one texture go out together, and only a change of sprite starts a new call.
+TEST_F(OffscreenUiTest, LettersAndImagesShareDrawCallsUntilTheSpriteChanges) {
+    engine::Window window({.width = 270, .height = 480, .vsync = false});
+    Object& canvasObject = Object::Create("Canvas");
+    canvasObject.AddComponent<engine::ui::Canvas>();
+    canvasObject.AddComponent<engine::ui::Rect>();
+    for (int i = 0; i < 8; ++i) {
+        Object& plate = Element(canvasObject, "Plate", {0, 800.0f - 200.0f * i}, {600, 150});
+        plate.AddComponent<engine::ui::Image>().SetColor(Color{0.2f, 0.3f + 0.05f * i, 0.8f, 1.0f});
+        Object& label = Element(plate, "Label", {0, 0}, {600, 150});
+        auto& text = label.AddComponent<engine::ui::TextLabel>();
+        text.SetText("Lv" + std::to_string(i));
+        text.SetFontSize(100.0f);
+    }
+    auto* render = engine::RenderModule::Current();
+    engine.RunFrame();
+    EXPECT_EQ(render->LastFrame().uiItems, 16);
+    EXPECT_EQ(render->LastFrame().drawCalls, 1);
+
+    Object& icon = Element(canvasObject, "Icon", {0, -900}, {100, 100});
+    icon.AddComponent<engine::ui::Image>().SetSprite(SquareSprite(4, 4, {255, 200, 40}));
+    Object& after = Element(canvasObject, "After", {300, -900}, {100, 100});
+    after.AddComponent<engine::ui::Image>();
+    engine.RunFrame();
+    EXPECT_EQ(render->LastFrame().drawCalls, 3)
+        << "the plates and labels, the icon, the plain image after it";
 }
 
 }  // namespace
