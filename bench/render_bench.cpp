@@ -101,13 +101,14 @@ void BM_LayoutDrawnFrame(benchmark::State& state) {
     };
     enterRun(nullptr);
 
-    double drawCalls = 0, triangles = 0, uiItems = 0;
+    double drawCalls = 0, batches = 0, triangles = 0, uiItems = 0;
     std::int64_t runs = 0;
     for (auto _ : state) {
         engine.RunFrame();
         window->Present();
         const engine::FrameStats& stats = engine::RenderModule::Current()->LastFrame();
         drawCalls += stats.drawCalls;
+        batches += stats.batches;
         triangles += stats.triangles;
         uiItems += stats.uiItems;
         if (ended) {
@@ -118,6 +119,7 @@ void BM_LayoutDrawnFrame(benchmark::State& state) {
         }
     }
     state.counters["drawCalls"] = benchmark::Counter(drawCalls, benchmark::Counter::kAvgIterations);
+    state.counters["meshBatches"] = benchmark::Counter(batches, benchmark::Counter::kAvgIterations);
     state.counters["triangles"] = benchmark::Counter(triangles, benchmark::Counter::kAvgIterations);
     state.counters["uiItems"] = benchmark::Counter(uiItems, benchmark::Counter::kAvgIterations);
     state.counters["results"] = static_cast<double>(runs);
