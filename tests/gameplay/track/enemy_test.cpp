@@ -4,6 +4,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/object.h"
+#include "engine/core/object_tree.h"
 #include "engine/core/time.h"
 #include "engine/physics/box_collider.h"
 #include "engine/physics/rigid_body.h"
@@ -75,6 +76,30 @@ TEST(EnemyTest, DestroyedBeforeItsRagdollIsHiddenNothingRunsOnIt) {
     engine::Destroy(*parts.root);
     for (int frame = 0; frame < 70; ++frame)
         engine.RunFrame();
+}
+
+TEST(EnemyTest, TheShippedRagdollFliesOffInOnePiece) {
+    // Every part gets its own random sideways kick; the joints keep the figure together.
+    engine::Engine engine({.fixedStep = 1.0 / 60, .settings = {{"audio", "virtual"}}});
+    engine.Adopt(engine.ActiveScene(),
+                 engine::ReadSceneText(R"({"objects": [{"template": "templates/Enemy", "name": "Enemy"}]})",
+                                       "one enemy"));
+    engine::Object* root = engine.ActiveScene().Find("Enemy");
+    ASSERT_NE(root, nullptr);
+    engine.RunFrame();
+    root->GetComponent<Velkar::Enemy>()->Die();
+    engine::Object* ragdoll = root->Find("Ragdoll");
+    ASSERT_NE(ragdoll, nullptr);
+    engine::Object* torso = ragdoll->Find("Torso");
+    for (int frame = 0; frame < 40; ++frame)
+        engine.RunFrame();
+    ASSERT_TRUE(ragdoll->ActiveInHierarchy());
+    EXPECT_GT(torso->Position().y, 1.5f);  // it flew
+    for (const char* part : {"Head", "ArmL", "ArmR", "LegL", "LegR"}) {
+        engine::Object* limb = ragdoll->Find(part);
+        ASSERT_NE(limb, nullptr) << part;
+        EXPECT_LT(glm::length(limb->Position() - torso->Position()), 0.9f) << part;
+    }
 }
 
 TEST(EnemyLevelViewTest, ShowsTheLevelNeededAndColoursByThePlayersLevel) {
