@@ -10,6 +10,7 @@
 #include "engine/core/object.h"
 #include "engine/core/random.h"
 #include "engine/tween/tweens.h"
+#include "engine/tween/ui_tweens.h"
 #include "gameplay/player/player.h"
 
 VELKAR_REFLECT(Velkar::PlayerLevelView) {
@@ -73,29 +74,23 @@ void PlayerLevelView::UpdateLevelNumber() {
         const float rangeY = std::abs(maxRandomOffset.y);
         const float x = engine::Random::Range(-rangeX, rangeX);
         const float y = engine::Random::Range(-rangeY, rangeY);
-        if (auto* rect = difference->GetObject().GetComponent<engine::ui::Rect>())
-            rect->SetAnchoredPosition({x, y});
+        engine::Object& label = difference->GetObject();
+        engine::ui::Rect* rect = label.GetComponent<engine::ui::Rect>();
+        if (rect) rect->SetAnchoredPosition({x, y});
         AppCore::TweenExtensions::KillIfActiveOrPlaying(lvlDifferenceAnim, false);
 
         // A UI label is placed by its anchored position, so that is what rises (0.5 units of
-        // the label's parent).
-        engine::Object& label = difference->GetObject();
+        // the label's parent). Without a rect it only fades, over the same time.
         engine::Ref<engine::ui::TextLabel> labelRef(difference);
-        engine::Ref<engine::ui::Rect> rectRef(label.GetComponent<engine::ui::Rect>());
         lvlDifferenceAnim = engine::tween::NewSequence();
         lvlDifferenceAnim.BindTo(label);
-        lvlDifferenceAnim.Append(engine::tween::To<engine::Vec2>(
-            [rectRef] { return rectRef ? rectRef->AnchoredPosition() : engine::Vec2{}; },
-            [rectRef](engine::Vec2 p) {
-                if (rectRef) rectRef->SetAnchoredPosition(p);
-            },
-            engine::Vec2{x, y + 0.5f}, floatingTextAnimDuration));
-        lvlDifferenceAnim.Insert(
-            0.0f, engine::tween::To<float>([labelRef] { return labelRef ? labelRef->Alpha() : 0.0f; },
-                                           [labelRef](float a) {
-                                               if (labelRef) labelRef->SetAlpha(a);
-                                           },
-                                           0.0f, lvlDifferenceAnim.Length()));
+        if (rect) {
+            lvlDifferenceAnim.Append(
+                engine::tween::AnchorPos(*rect, {x, y + 0.5f}, floatingTextAnimDuration));
+        } else {
+            lvlDifferenceAnim.AppendInterval(floatingTextAnimDuration);
+        }
+        lvlDifferenceAnim.Insert(0.0f, engine::tween::Fade(*difference, 0.0f, lvlDifferenceAnim.Length()));
         lvlDifferenceAnim.OnComplete([labelRef] {
             if (labelRef) labelRef->GetObject().SetActive(false);
         });

@@ -1,7 +1,7 @@
 #include "ui/animations/anchor_move_animation.h"
 
 #include "engine/core/object.h"
-#include "engine/tween/tweens.h"
+#include "engine/tween/ui_tweens.h"
 #include "ui/utilities/missing_reference.h"
 
 VELKAR_REFLECT(DaradEzivoduvora::UI::AnchorMoveAnimation) {
@@ -30,15 +30,7 @@ void AnchorMoveAnimation::Play(AnimationDirection animationDirection) {
     engine::ui::Rect* rect = _rect.Get();
     if (!HasReference(rect, *this, "_rect")) return;
     rect->SetAnchoredPosition(from);
-    engine::Ref<engine::ui::Rect> target = _rect;
-    _moveTween = engine::tween::To<engine::Vec2>(
-                     [target] { return target ? target->AnchoredPosition() : engine::Vec2{}; },
-                     [target](engine::Vec2 p) {
-                         if (target) target->SetAnchoredPosition(p);
-                     },
-                     to, _duration)
-                     .SetEase(_ease)
-                     .BindTo(*rect);
+    _moveTween = engine::tween::AnchorPos(*rect, to, _duration).SetEase(_ease);
 }
 
 void AnchorMoveAnimation::Stop() {

@@ -2,6 +2,7 @@
 
 #include "engine/core/object.h"
 #include "engine/tween/tweens.h"
+#include "engine/tween/ui_tweens.h"
 #include "ui/utilities/missing_reference.h"
 
 VELKAR_REFLECT(DaradEzivoduvora::UI::LoopedAnchorAnimation) {
@@ -36,15 +37,8 @@ void LoopedAnchorAnimation::OnDeactivated() {
     Stop();
 }
 
-engine::Tween LoopedAnchorAnimation::MoveTo(engine::Vec2 position) {
-    engine::Ref<engine::ui::Rect> target = _rect;
-    return engine::tween::To<engine::Vec2>(
-               [target] { return target ? target->AnchoredPosition() : engine::Vec2{}; },
-               [target](engine::Vec2 p) {
-                   if (target) target->SetAnchoredPosition(p);
-               },
-               position, _duration)
-        .SetEase(_ease);
+engine::Tween LoopedAnchorAnimation::MoveTo(engine::ui::Rect& rect, engine::Vec2 position) {
+    return engine::tween::AnchorPos(rect, position, _duration).SetEase(_ease);
 }
 
 void LoopedAnchorAnimation::RunAnimation() {
@@ -53,8 +47,8 @@ void LoopedAnchorAnimation::RunAnimation() {
     rect->SetAnchoredPosition(_startPos);
     _seq = engine::tween::NewSequence();
     _seq.SetLoops(-1, engine::LoopType::Restart).BindTo(*rect);
-    _seq.Append(MoveTo(_endPos));
-    _seq.Append(MoveTo(_startPos));
+    _seq.Append(MoveTo(*rect, _endPos));
+    _seq.Append(MoveTo(*rect, _startPos));
 }
 
 }  // namespace DaradEzivoduvora::UI

@@ -28,7 +28,7 @@ public:
 
 private:
     void RunAnimation();
-    engine::Tween MoveTo(engine::Vec2 position);
+    engine::Tween MoveTo(engine::ui::Rect& rect, engine::Vec2 position);
 
     engine::Vec2 _startPos{0.0f, 0.0f};
     engine::Vec2 _endPos{0.0f, 0.0f};

@@ -2,6 +2,7 @@
 
 #include "engine/core/object.h"
 #include "engine/tween/tweens.h"
+#include "engine/tween/ui_tweens.h"
 #include "ui/utilities/missing_reference.h"
 
 VELKAR_REFLECT(DaradEzivoduvora::UI::ImageSpriteToggle) {
@@ -23,13 +24,8 @@ void ImageSpriteToggle::Toggle(bool isOn) {
     engine::ui::Image* image = _image.Get();
     if (!HasReference(image, *this, "_image")) return;
     engine::Ref<engine::ui::Image> imageRef = _image;
-    auto fadeTo = [this, imageRef](float alpha) {
-        return engine::tween::To<float>([imageRef] { return imageRef ? imageRef->Alpha() : 0.0f; },
-                                        [imageRef](float a) {
-                                            if (imageRef) imageRef->SetAlpha(a);
-                                        },
-                                        alpha, _transitionDuration * 0.5f)
-            .SetEase(_transitionEase);
+    auto fadeTo = [this, image](float alpha) {
+        return engine::tween::Fade(*image, alpha, _transitionDuration * 0.5f).SetEase(_transitionEase);
     };
     // A switch still running is left alone; the newer one takes over the image.
     _seq = engine::tween::NewSequence();

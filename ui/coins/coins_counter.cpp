@@ -2,6 +2,7 @@
 
 #include "engine/core/object.h"
 #include "engine/tween/tweens.h"
+#include "engine/tween/ui_tweens.h"
 #include "ui/animations/anchor_move_animation.h"
 #include "ui/coins/label_number.h"
 #include "ui/floating_text/floating_text_spawner.h"
@@ -128,15 +129,9 @@ void CoinsCounter::BarShiftAnimation() {
     const float half = _shiftDuration * 0.5f;
     engine::Ref<CoinsCounter> self(this);
     engine::Ref<engine::ui::Rect> pivotRef = _pivot;
+    // Only called while the pivot is there.
     auto moveTo = [pivotRef, half](engine::Vec2 to, engine::Ease ease) {
-        return engine::tween::To<engine::Vec2>(
-                   [pivotRef] { return pivotRef ? pivotRef->AnchoredPosition() : engine::Vec2{}; },
-                   [pivotRef](engine::Vec2 p) {
-                       if (pivotRef) pivotRef->SetAnchoredPosition(p);
-                   },
-                   to, half)
-            .SetEase(ease)
-            .BindTo(*pivotRef);
+        return engine::tween::AnchorPos(*pivotRef, to, half).SetEase(ease);
     };
     _shiftTween = moveTo(_anchorShift, _shiftEase).OnComplete([self, pivotRef, moveTo] {
         if (!self || !pivotRef) return;

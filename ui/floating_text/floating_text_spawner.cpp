@@ -2,7 +2,7 @@
 
 #include "engine/core/object.h"
 #include "engine/core/random.h"
-#include "engine/tween/tweens.h"
+#include "engine/tween/ui_tweens.h"
 #include "ui/floating_text/floating_text.h"
 #include "ui/utilities/missing_reference.h"
 
@@ -33,29 +33,13 @@ void FloatingTextSpawner::Spawn(const std::string& text, const engine::Color& co
 
     const engine::Vec2 shift{x, y};
     rect->SetAnchoredPosition(_spawnAnchorPos + shift);
-    engine::Ref<engine::ui::Rect> rectRef(rect);
-    engine::tween::To<engine::Vec2>(
-        [rectRef] { return rectRef ? rectRef->AnchoredPosition() : engine::Vec2{}; },
-        [rectRef](engine::Vec2 p) {
-            if (rectRef) rectRef->SetAnchoredPosition(p);
-        },
-        _floatEndAnchorPos + shift, _moveDuration)
-        .SetEase(_movingEase)
-        .BindTo(*rect);
+    engine::tween::AnchorPos(*rect, _floatEndAnchorPos + shift, _moveDuration).SetEase(_movingEase);
 
-    engine::Ref<engine::ui::TextLabel> labelRef(label);
     engine::Ref<AppCore::Pool> poolRef = _pool;
     engine::Ref<engine::Object> item(&ft->GetObject());
-    engine::tween::To<float>([labelRef] { return labelRef ? labelRef->Alpha() : 0.0f; },
-                             [labelRef](float a) {
-                                 if (labelRef) labelRef->SetAlpha(a);
-                             },
-                             0.0f, _fadeDuration)
-        .SetEase(_fadeEase)
-        .BindTo(*label)
-        .OnComplete([poolRef, item] {
-            if (poolRef && item) poolRef->Return(item.Get());
-        });
+    engine::tween::Fade(*label, 0.0f, _fadeDuration).SetEase(_fadeEase).OnComplete([poolRef, item] {
+        if (poolRef && item) poolRef->Return(item.Get());
+    });
 }
 
 }  // namespace DaradEzivoduvora::UI

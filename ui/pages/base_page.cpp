@@ -1,7 +1,7 @@
 #include "ui/pages/base_page.h"
 
 #include "engine/core/object.h"
-#include "engine/tween/tweens.h"
+#include "engine/tween/ui_tweens.h"
 #include "ui/utilities/missing_reference.h"
 
 VELKAR_REFLECT(DaradEzivoduvora::UI::BasePage) {
@@ -16,17 +16,11 @@ void BasePage::OnCreate() {
     _canvasGroup = engine::Ref<engine::ui::CanvasGroup>(GetObject().GetComponent<engine::ui::CanvasGroup>());
 }
 
-engine::Tween BasePage::Fade(float to) {
-    engine::Ref<engine::ui::CanvasGroup> group = _canvasGroup;
-    return engine::tween::To<float>([group] { return group ? group->Alpha() : 0.0f; },
-                                    [group](float alpha) {
-                                        if (group) group->SetAlpha(alpha);
-                                    },
-                                    to, _fadeDuration)
-        .BindTo(*this)
-        .OnStart([group] {
-            if (group) group->SetInteractable(false);
-        });
+engine::Tween BasePage::Fade(engine::ui::CanvasGroup& group, float to) {
+    engine::Ref<engine::ui::CanvasGroup> groupRef(&group);
+    return engine::tween::Fade(group, to, _fadeDuration).OnStart([groupRef] {
+        if (groupRef) groupRef->SetInteractable(false);
+    });
 }
 
 void BasePage::Show() {
@@ -35,16 +29,17 @@ void BasePage::Show() {
     if (!HasReference(group, *this, "_canvasGroup")) return;
     group->SetAlpha(0.0f);
     engine::Ref<engine::ui::CanvasGroup> groupRef = _canvasGroup;
-    _fadeTween = Fade(1.0f).OnComplete([groupRef] {
+    _fadeTween = Fade(*group, 1.0f).OnComplete([groupRef] {
         if (groupRef) groupRef->SetInteractable(true);
     });
 }
 
 void BasePage::Hide() {
-    if (!HasReference(_canvasGroup.Get(), *this, "_canvasGroup")) return;
+    engine::ui::CanvasGroup* group = _canvasGroup.Get();
+    if (!HasReference(group, *this, "_canvasGroup")) return;
     engine::Ref<engine::ui::CanvasGroup> groupRef = _canvasGroup;
     engine::Ref<engine::Object> page(&GetObject());
-    _fadeTween = Fade(0.0f).OnComplete([groupRef, page] {
+    _fadeTween = Fade(*group, 0.0f).OnComplete([groupRef, page] {
         if (groupRef) groupRef->SetInteractable(true);
         if (page) page->SetActive(false);
     });

@@ -26,7 +26,7 @@ public:
     float FadeDuration() const { return _fadeDuration; }
 
 private:
-    engine::Tween Fade(float to);
+    engine::Tween Fade(engine::ui::CanvasGroup& group, float to);
 
     float _fadeDuration = 0.75f;  // seconds, for each way
     engine::Ref<engine::ui::CanvasGroup> _canvasGroup;

@@ -1,7 +1,7 @@
 #include "ui/pages/start_screen.h"
 
 #include "engine/core/object.h"
-#include "engine/tween/tweens.h"
+#include "engine/tween/ui_tweens.h"
 #include "ui/utilities/missing_reference.h"
 
 VELKAR_REFLECT(DaradEzivoduvora::UI::StartScreen) {
@@ -30,13 +30,8 @@ void StartScreen::Hide() {
     engine::Ref<engine::ui::Rect> rect = _tutorial;
     engine::Ref<engine::ui::Button> button = _tutBtn;
     // One flash at its default parameters is a plain linear slide.
-    engine::tween::To<float>([rect] { return rect ? rect->AnchoredPosition().x : 0.0f; },
-                             [rect](float x) {
-                                 if (rect) rect->SetAnchoredPosition({x, rect->AnchoredPosition().y});
-                             },
-                             restX - _offset, _duration)
+    engine::tween::AnchorPosX(*hint, restX - _offset, _duration)
         .SetEase(engine::Ease::Flash)
-        .BindTo(*hint)
         .OnComplete([rect, button, restX] {
             if (rect) {
                 rect->GetObject().SetActive(false);

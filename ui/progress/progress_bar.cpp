@@ -6,6 +6,7 @@
 #include "appcore/utilities/tween_extensions.h"
 #include "engine/core/object.h"
 #include "engine/tween/tweens.h"
+#include "engine/tween/ui_tweens.h"
 #include "ui/animations/anchor_move_animation.h"
 #include "ui/utilities/missing_reference.h"
 
@@ -41,14 +42,7 @@ engine::Tween ProgressBar::SetValue(float value, float duration, std::optional<e
     _value = clamped;
     engine::ui::Image* fill = _fillImage.Get();
     if (!HasReference(fill, *this, "_fillImage")) return {};
-    engine::Ref<engine::ui::Image> fillRef = _fillImage;
-    engine::Tween tween =
-        engine::tween::To<float>([fillRef] { return fillRef ? fillRef->FillAmount() : 0.0f; },
-                                 [fillRef](float amount) {
-                                     if (fillRef) fillRef->SetFillAmount(amount);
-                                 },
-                                 clamped, duration)
-            .BindTo(*fill);
+    engine::Tween tween = engine::tween::FillAmount(*fill, clamped, duration);
     if (ease) tween.SetEase(*ease);
     _setValueTween = tween;
     return tween;
