@@ -11,6 +11,7 @@
 #include "engine/core/object.h"
 #include "gameplay/level/level_manager.h"
 #include "ui/floating_text/floating_text_spawner.h"
+#include "ui/utilities/missing_reference.h"
 
 VELKAR_REFLECT(Velkar::MoneyCountView) {
     type.Field("floatingTextSpawner", &MoneyCountView::floatingTextSpawner);
@@ -52,12 +53,9 @@ void MoneyCountView::UpdateMoneyCountView() {
     if (d == 0) return;
     const std::string text = d > 0 ? fmt::format("+{}", d) : std::to_string(d);
     const engine::Color color = d > 0 ? engine::Color::White() : engine::Color::Red();
-    if (auto* spawner = floatingTextSpawner.Get()) {
+    DaradEzivoduvora::UI::FloatingTextSpawner* spawner = floatingTextSpawner.Get();
+    if (DaradEzivoduvora::UI::HasReference(spawner, *this, "floatingTextSpawner"))
         spawner->Spawn(text, color);
-    } else {
-        engine::log::Error("MoneyCountView on '{}': missing reference floatingTextSpawner",
-                           GetObject().Path());
-    }
     prevMoneyCount = m;
 }
 

@@ -6,12 +6,12 @@
 #include <fmt/format.h>
 
 #include "appcore/utilities/tween_extensions.h"
-#include "engine/core/log.h"
 #include "engine/core/object.h"
 #include "engine/core/random.h"
 #include "engine/tween/tweens.h"
 #include "engine/tween/ui_tweens.h"
 #include "gameplay/player/player.h"
+#include "ui/utilities/missing_reference.h"
 
 VELKAR_REFLECT(Velkar::PlayerLevelView) {
     type.Field("player", &PlayerLevelView::player)
@@ -25,22 +25,16 @@ VELKAR_REFLECT(Velkar::PlayerLevelView) {
 
 namespace Velkar {
 
-namespace {
-bool Present(const void* target, const engine::Component& owner, const char* field) {
-    if (target) return true;
-    engine::log::Error("PlayerLevelView on '{}': missing reference {}", owner.GetObject().Path(), field);
-    return false;
-}
-}  // namespace
+using DaradEzivoduvora::UI::HasReference;
 
 void PlayerLevelView::OnCreate() {
-    if (!Present(player.Get(), *this, "player")) return;
+    if (!HasReference(player.Get(), *this, "player")) return;
     offset = GetObject().Position() - player->GetObject().Position();
 }
 
 void PlayerLevelView::OnSceneStart() {
     Player* target = player.Get();
-    if (!Present(target, *this, "player")) return;
+    if (!HasReference(target, *this, "player")) return;
     prevLvl = target->Level();
     target->OnLevelChanged.Subscribe(this, &PlayerLevelView::UpdateLevelNumber);
     target->OnDie.Subscribe(this, &PlayerLevelView::HideView);
@@ -66,7 +60,7 @@ void PlayerLevelView::UpdateLevelNumber() {
     const engine::Color color = d > 0 ? addLvlColor : removeLvlColor;
 
     engine::ui::TextLabel* difference = lvlDifferenceDisplay.Get();
-    if (Present(difference, *this, "lvlDifferenceDisplay")) {
+    if (HasReference(difference, *this, "lvlDifferenceDisplay")) {
         difference->SetText(text);
         difference->SetColor(color);
         difference->GetObject().SetActive(true);
@@ -95,7 +89,7 @@ void PlayerLevelView::UpdateLevelNumber() {
             if (labelRef) labelRef->GetObject().SetActive(false);
         });
     }
-    if (Present(lvlDisplay.Get(), *this, "lvlDisplay")) lvlDisplay->SetText(std::to_string(level));
+    if (HasReference(lvlDisplay.Get(), *this, "lvlDisplay")) lvlDisplay->SetText(std::to_string(level));
     prevLvl = level;
 }
 

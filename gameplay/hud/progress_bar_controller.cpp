@@ -2,13 +2,12 @@
 
 #include <algorithm>
 
-#include "appcore/persistence/data_container.h"
-#include "appcore/persistence/data_manager.h"
 #include "engine/core/log.h"
 #include "engine/core/object.h"
 #include "gameplay/level/level.h"
 #include "gameplay/level/level_manager.h"
 #include "gameplay/path/player_path_follower.h"
+#include "gameplay/services.h"
 #include "ui/progress/progress_bar.h"
 
 VELKAR_REFLECT(Velkar::ProgressBarController) {}
@@ -30,10 +29,7 @@ void ProgressBarController::OnSceneStart() {
         engine::log::Error("ProgressBarController on '{}': no ProgressBar on its object", GetObject().Path());
         return;
     }
-    int storedLevel = 0;
-    if (AppCore::IDataManager* data = AppCore::DataManager::Instance())
-        storedLevel = data->DataContainer().Level();
-    bar->SetLevelNumber(storedLevel + 1);  // stored from 0, shown from 1
+    bar->SetLevelNumber(services::StoredLevel() + 1);  // stored from 0, shown from 1
 
     LevelManager* manager = levelManager();
     if (!manager) {

@@ -134,7 +134,7 @@ void LevelManager::Win() {
     AddMoney(static_cast<int>(bonus));
     services::SetStoredLevel(level + 1);
     services::Haptic(AppCore::TapticType::NotificationSuccess);
-    services::PlaySound(SFXManager::Instance ? SFXManager::Instance->WinClip : nullptr, 1.0f, 1.0f);
+    services::PlaySound(services::Clip(&SFXManager::WinClip), 1.0f, 1.0f);
     OnWin.Raise();
 }
 

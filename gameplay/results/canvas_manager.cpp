@@ -4,13 +4,13 @@
 
 #include "appcore/audio/audio_clip_extensions.h"
 #include "appcore/utilities/tween_extensions.h"
-#include "engine/core/log.h"
 #include "engine/core/time.h"
 #include "engine/tween/tweens.h"
 #include "gameplay/level/level_manager.h"
 #include "gameplay/sfx/sfx_manager.h"
 #include "ui/coins/earned_coins_panel.h"
 #include "ui/pages/base_page.h"
+#include "ui/utilities/missing_reference.h"
 
 VELKAR_REFLECT(Velkar::CanvasManager) {
     type.Field("winPage", &CanvasManager::winPage)
@@ -22,13 +22,7 @@ VELKAR_REFLECT(Velkar::CanvasManager) {
 
 namespace Velkar {
 
-namespace {
-bool Present(const void* target, const engine::Component& owner, const char* field) {
-    if (target) return true;
-    engine::log::Error("CanvasManager on '{}': missing reference {}", owner.GetObject().Path(), field);
-    return false;
-}
-}  // namespace
+using DaradEzivoduvora::UI::HasReference;
 
 LevelManager* CanvasManager::levelManager() const {
     return LevelManager::Instance.Get();
@@ -36,7 +30,7 @@ LevelManager* CanvasManager::levelManager() const {
 
 void CanvasManager::OnSceneStart() {
     LevelManager* manager = levelManager();
-    if (!Present(manager, *this, "LevelManager.Instance")) return;
+    if (!HasReference(manager, *this, "LevelManager.Instance")) return;
     manager->OnWin.Subscribe(this, &CanvasManager::OpenWinPage);
     manager->OnLose.Subscribe(this, &CanvasManager::OpenLosePage);
 }
@@ -56,7 +50,7 @@ void CanvasManager::OpenLosePage() {
             engine::Time::SetTimeScale(1.0f);
             if (SFXManager* sfx = SFXManager::Instance.Get())
                 AudioClipExtensions::Play(sfx->LoseClip, 1.0f, 1.0f);
-            if (Present(self->losePage.Get(), *self, "losePage")) self->losePage->Show();
+            if (HasReference(self->losePage.Get(), *self, "losePage")) self->losePage->Show();
         },
         /*ignoreTimeScale=*/true)
         .BindTo(*this);
@@ -65,14 +59,14 @@ void CanvasManager::OpenLosePage() {
 void CanvasManager::OpenWinPage() {
     LevelManager* manager = levelManager();
     if (!manager) return;
-    if (Present(winPage.Get(), *this, "winPage")) winPage->Show();
+    if (HasReference(winPage.Get(), *this, "winPage")) winPage->Show();
     // The platform's default float formatting: 2 shows as x2, 1.5 as x1.5.
-    if (Present(moneyMultiplierDisplay.Get(), *this, "moneyMultiplierDisplay")) {
+    if (HasReference(moneyMultiplierDisplay.Get(), *this, "moneyMultiplierDisplay")) {
         moneyMultiplierDisplay->SetText(fmt::format("x{}", manager->MoneyMultiplier));
     }
     winAnimSequence = engine::tween::NewSequence();
     winAnimSequence.BindTo(*this);
-    if (!Present(earnedCoinsPanel.Get(), *this, "earnedCoinsPanel")) return;
+    if (!HasReference(earnedCoinsPanel.Get(), *this, "earnedCoinsPanel")) return;
     earnedCoinsPanel->SetValue(0);
     for (const engine::Ref<engine::Object>& item : winAnimatedObjects) {
         engine::Object* object = item.Get();
