@@ -12,7 +12,8 @@ namespace Velkar {
 
 HeadlessPlay::HeadlessPlay(engine::Engine& engine, HeadlessPlayOptions options)
     : options_(std::move(options)) {
-    recorder_ = &engine.AddModule<RunRecorder>(engine);
+    if (!options_.reportFile.empty() || options_.untilResult || options_.runs > 0)
+        recorder_ = &engine.AddModule<RunRecorder>(engine);
     if (options_.autoplay) {
         if (engine::InputModule* input = engine::InputModule::Find()) {
             input->SetSource(std::make_unique<AutoplayBot>());
@@ -23,6 +24,7 @@ HeadlessPlay::HeadlessPlay(engine::Engine& engine, HeadlessPlayOptions options)
 }
 
 bool HeadlessPlay::Done() const {
+    if (!recorder_) return false;
     if (options_.runs > 0) return recorder_->ResultCount() >= options_.runs;
     return options_.untilResult && recorder_->HasResult();
 }

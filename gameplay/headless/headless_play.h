@@ -28,7 +28,9 @@ public:
     // Writes the report if one was asked for; false (with the reason printed) when it fails.
     bool Finish() const;
 
-    const RunRecorder& Recorder() const { return *recorder_; }
+    // Null when nothing asks for a record (no report, no stop at a result): the recorder walks
+    // every object each frame and keeps every sound, which plain play has no use for.
+    const RunRecorder* Recorder() const { return recorder_; }
 
 private:
     HeadlessPlayOptions options_;

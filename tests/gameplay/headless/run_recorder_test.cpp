@@ -22,7 +22,8 @@ TEST(RunRecorderTest, ReportsTheRunItsResultTheStoreAndWhatWasHeardAndFelt) {
     ASSERT_TRUE(game.RunUntil([&] { return play.Done(); }, 60 * 90));
     EXPECT_TRUE(game.won);
 
-    const nlohmann::json report = nlohmann::json::parse(play.Recorder().ReportJson());
+    ASSERT_NE(play.Recorder(), nullptr);
+    const nlohmann::json report = nlohmann::json::parse(play.Recorder()->ReportJson());
     EXPECT_EQ(report["frames"], game.Engine().GetClock().FrameCount());
     ASSERT_EQ(report["runs"].size(), 1u);
     const nlohmann::json& run = report["runs"][0];
@@ -49,15 +50,18 @@ TEST(RunRecorderTest, ReportsTheRunItsResultTheStoreAndWhatWasHeardAndFelt) {
 
 TEST(RunRecorderTest, ARunWithoutAResultReportsNull) {
     velkar_test::LevelFixture game;
-    Velkar::HeadlessPlay play(game.Engine(), {});
+    // Plain play asks for no record, so nothing watches it.
+    EXPECT_EQ(Velkar::HeadlessPlay(game.Engine(), {}).Recorder(), nullptr);
+    Velkar::HeadlessPlay play(game.Engine(), {.reportFile = game.Data().Dir() + "/report.json"});
     game.StartGame();
     game.Frames(30);
-    const nlohmann::json report = nlohmann::json::parse(play.Recorder().ReportJson());
+    ASSERT_NE(play.Recorder(), nullptr);
+    const nlohmann::json report = nlohmann::json::parse(play.Recorder()->ReportJson());
     ASSERT_EQ(report["runs"].size(), 1u);
     EXPECT_TRUE(report["runs"][0]["result"].is_null());
     EXPECT_EQ(report["runs"][0]["playerLevel"], 1);
     std::string error;
-    EXPECT_FALSE(play.Recorder().WriteReport(game.Data().Dir() + "/no such folder/r.json", error));
+    EXPECT_FALSE(play.Recorder()->WriteReport(game.Data().Dir() + "/no such folder/r.json", error));
     EXPECT_NE(error.find("no such folder"), std::string::npos);
 }
 
