@@ -1,37 +1,25 @@
 // The --audio option as a player or a script meets it.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <random>
 #include <string>
 
 #include <fmt/format.h>
 
+#include "app/velkar_process.h"
+
 namespace fs = std::filesystem;
 
 namespace {
 
-struct GameRun {
-    int exitCode = -1;
-    std::string output;
-};
+using velkar_test::GameRun;
 
 GameRun Velkar(const std::string& arguments, const std::string& environment = "") {
-    const fs::path game = fs::read_symlink("/proc/self/exe").parent_path().parent_path() / "app" / "velkar";
     const fs::path data =
         fs::temp_directory_path() / fmt::format("velkar-audio-option-{}", std::random_device{}());
-    std::string command = fmt::format("{} '{}' --headless --frames 5 --data-dir '{}' {} 2>&1", environment,
-                                      game.string(), data.string(), arguments);
-    GameRun run;
-    std::FILE* pipe = popen(command.c_str(), "r");
-    char buffer[4096];
-    std::size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0)
-        run.output.append(buffer, n);
-    const int status = pclose(pipe);
-    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    GameRun run = velkar_test::RunVelkar(
+        fmt::format("--headless --frames 5 --data-dir '{}' {}", data.string(), arguments), environment);
     std::error_code ignored;
     fs::remove_all(data, ignored);
     return run;

@@ -1,7 +1,6 @@
 // The game's data folder as a player meets it: the store is created at start, a damaged one
 // is set aside and the game still starts, and a second game on the same folder is refused.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -12,34 +11,18 @@
 
 #include <fmt/format.h>
 
+#include "app/velkar_process.h"
 #include "engine/storage/device_store.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-struct GameRun {
-    int exitCode = -1;
-    std::string output;
-};
+using velkar_test::GameRun;
 
-std::string Velkar() {
-    return (fs::read_symlink("/proc/self/exe").parent_path().parent_path() / "app" / "velkar").string();
-}
-
-GameRun Start(const std::string& dataDir, const std::string& extra = "") {
+GameRun Start(const std::string& dataDir) {
     // fmt rather than +: GCC 12 warns falsely on chains of string concatenation at -O3.
-    std::string command =
-        fmt::format("'{}' --headless --frames 10 --data-dir '{}' {} 2>&1", Velkar(), dataDir, extra);
-    GameRun run;
-    std::FILE* pipe = popen(command.c_str(), "r");
-    char buffer[4096];
-    std::size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0)
-        run.output.append(buffer, n);
-    int status = pclose(pipe);
-    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return run;
+    return velkar_test::RunVelkar(fmt::format("--headless --frames 10 --data-dir '{}'", dataDir));
 }
 
 std::string ReadAll(const fs::path& path) {
