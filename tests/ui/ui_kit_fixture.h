@@ -29,9 +29,12 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect.h"
+#include "engine/ui/sprite.h"
 #include "engine/ui/text_label.h"
+#include "engine/ui/toggle.h"
 #include "engine/ui/ui_module.h"
 #include "support/temp_content.h"
+#include "ui/buttons/image_sprite_toggle.h"
 
 namespace ui_kit_test {
 
@@ -144,6 +147,23 @@ protected:
                                  engine::Object* parent = nullptr) {
         engine::Object& object = Element(name, center, size, parent);
         object.AddComponent<engine::ui::Image>();
+        return object;
+    }
+
+    // A settings switch as scenes build one: an image showing a green on sprite, its sprite
+    // toggle with a red off sprite, a toggle control and the switch component, all on the
+    // object before it comes to life.
+    template <class Switch>
+    engine::Object& SpriteSwitch(const std::string& name, engine::Vec2 center, float size) {
+        engine::Object& object = ImageElement(name, center, size);
+        object.SetActive(false);
+        auto on = std::make_shared<engine::ui::Sprite>(1, 1, std::vector<std::uint8_t>{0, 255, 0, 255});
+        auto off = std::make_shared<engine::ui::Sprite>(1, 1, std::vector<std::uint8_t>{255, 0, 0, 255});
+        object.GetComponent<engine::ui::Image>()->SetSprite(on);
+        SetField(object.AddComponent<DaradEzivoduvora::UI::ImageSpriteToggle>(), "_offTogglSprite", off);
+        object.AddComponent<engine::ui::Toggle>();
+        object.AddComponent<Switch>();
+        object.SetActive(true);
         return object;
     }
 

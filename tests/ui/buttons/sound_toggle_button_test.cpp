@@ -3,9 +3,7 @@
 #include "ui/buttons/sound_toggle_button.h"
 #include "appcore/audio/audio_settings_manager.h"
 #include "appcore/audio/i_audio_stream.h"
-#include "engine/ui/toggle.h"
 #include "gameplay/sfx/sfx_manager.h"
-#include "ui/buttons/image_sprite_toggle.h"
 #include "ui/ui_kit_fixture.h"
 
 namespace {
@@ -23,15 +21,11 @@ TEST_F(SoundToggleTest, AClickMutesTheMasterLayerSwapsTheSpriteAndPlaysTheClick)
     auto button = MakeClip("button");
     engine::Object::Create("SFXManager").AddComponent<Velkar::SFXManager>().ButtonClip = button;
 
-    engine::Object& object = ImageElement("SoundSwitch", {200, 200}, 120);
-    object.SetActive(false);
-    auto on = std::make_shared<engine::ui::Sprite>(1, 1, std::vector<std::uint8_t>{0, 255, 0, 255});
-    auto off = std::make_shared<engine::ui::Sprite>(1, 1, std::vector<std::uint8_t>{255, 0, 0, 255});
-    object.GetComponent<engine::ui::Image>()->SetSprite(on);
-    SetField(object.AddComponent<DaradEzivoduvora::UI::ImageSpriteToggle>(), "_offTogglSprite", off);
-    auto& toggle = object.AddComponent<engine::ui::Toggle>();
-    object.AddComponent<DaradEzivoduvora::UI::SoundToggleButton>();
-    object.SetActive(true);
+    engine::Object& object =
+        SpriteSwitch<DaradEzivoduvora::UI::SoundToggleButton>("SoundSwitch", {200, 200}, 120);
+    auto& toggle = *object.GetComponent<engine::ui::Toggle>();
+    const auto on = object.GetComponent<DaradEzivoduvora::UI::ImageSpriteToggle>()->OnSprite();
+    const auto off = object.GetComponent<DaradEzivoduvora::UI::ImageSpriteToggle>()->OffSprite();
     Frames(1);
     Run(0.4);
     auto& master = AppCore::AudioSettingsManager::Instance()->Settings();

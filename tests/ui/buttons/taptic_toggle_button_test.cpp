@@ -2,8 +2,6 @@
 // medium pulse that is felt only when vibration has just been switched on.
 #include "ui/buttons/taptic_toggle_button.h"
 #include "appcore/persistence/data_manager.h"
-#include "engine/ui/toggle.h"
-#include "ui/buttons/image_sprite_toggle.h"
 #include "ui/ui_kit_fixture.h"
 
 namespace {
@@ -15,16 +13,7 @@ protected:
     void WriteContent() override { WriteServiceSettings(); }
 
     engine::Object* MakeSwitch() {
-        engine::Object& object = ImageElement("VibrationSwitch", {200, 200}, 120);
-        object.SetActive(false);
-        auto on = std::make_shared<engine::ui::Sprite>(1, 1, std::vector<std::uint8_t>{0, 255, 0, 255});
-        auto off = std::make_shared<engine::ui::Sprite>(1, 1, std::vector<std::uint8_t>{255, 0, 0, 255});
-        object.GetComponent<engine::ui::Image>()->SetSprite(on);
-        SetField(object.AddComponent<DaradEzivoduvora::UI::ImageSpriteToggle>(), "_offTogglSprite", off);
-        object.AddComponent<engine::ui::Toggle>();
-        object.AddComponent<DaradEzivoduvora::UI::TapticToggleButton>();
-        object.SetActive(true);
-        return &object;
+        return &SpriteSwitch<DaradEzivoduvora::UI::TapticToggleButton>("VibrationSwitch", {200, 200}, 120);
     }
 };
 
