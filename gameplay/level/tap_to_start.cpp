@@ -54,20 +54,14 @@ void TapToStart::OnDestroyed() {
 }
 
 void TapToStart::OnTouched(const AppCore::IMouseData&) {
-    if (started_ || !IsActiveAndEnabled()) return;
-    engine::Object* object = target.Get();
-    if (!object) return;
-    for (int i = 0; i < object->ComponentCount(); ++i) {
-        engine::Component& component = object->ComponentAt(i);
-        if (!component.IsAlive() || !component.Type()) continue;
-        if (const engine::OperationInfo* bound = component.Type()->FindOperation(operation)) {
-            started_ = true;
-            bound->invoke(component, {});
-            return;
-        }
-    }
-    engine::log::Warning("TapToStart: '{}' has no operation '{}'.", object->Path(), operation);
+    if (started_ || !IsActiveAndEnabled() || !target) return;
+    // Called as a scene control calls its binding: on the first of the target's components
+    // that has the operation (a missing one is logged). Either way the tap is spent.
     started_ = true;
+    engine::ui::EventBinding start;
+    start.target = target;
+    start.operation = operation;
+    start.Invoke({});
 }
 
 }  // namespace Velkar
