@@ -6,9 +6,8 @@
 #include "engine/core/random.h"
 #include "engine/core/time.h"
 #include "engine/physics/collider.h"
-#include "engine/render/mesh_renderer.h"
 #include "engine/render/particle_effect.h"
-#include "engine/render/skinned_mesh_renderer.h"
+#include "engine/render/renderer.h"
 #include "engine/tween/tweens.h"
 #include "gameplay/level/level.h"
 #include "gameplay/level/level_manager.h"
@@ -102,13 +101,8 @@ void Player::Die() {
     if (Velkar::RagdollController* ragdoll = ragdollController.Get()) ragdoll->EnableRagdollAndAddForce();
     if (Velkar::PlayerMovement* movement = playerMovement.Get()) movement->MovementEnabled = false;
     services::PlaySound(services::Clip(&SFXManager::DieClip), 1.0f, 1.0f);
-    std::vector<engine::Renderer*> renderers;
-    for (engine::MeshRenderer* renderer : GetObject().GetComponentsInChildren<engine::MeshRenderer>())
-        renderers.push_back(renderer);
-    for (engine::SkinnedMeshRenderer* renderer :
-         GetObject().GetComponentsInChildren<engine::SkinnedMeshRenderer>())
-        renderers.push_back(renderer);
-    for (engine::Renderer* renderer : renderers) {
+    // Static and skinned meshes alike.
+    for (engine::Renderer* renderer : GetObject().GetComponentsInChildren<engine::Renderer>()) {
         if (renderer->IsActiveAndEnabled()) renderer->SetAllMaterials(deadMaterial);
     }
     OnDie.Raise();
