@@ -33,17 +33,14 @@ void SoundToggleButton::OnSceneStart() {
     // Set before subscribing, so restoring the stored state does not count as a click.
     toggle->SetIsOn(muted);
     toggle->OnValueChanged.Subscribe(this, &SoundToggleButton::OnClick);
-    if (HasReference(_imageSpriteToggle.Get(), *this, "_imageSpriteToggle"))
-        _imageSpriteToggle->Toggle(!toggle->IsOn());
+    UpdateImage(!toggle->IsOn());
 }
 
 void SoundToggleButton::OnClick(bool) {
     AppCore::IAudioSettingsManager* settings = Settings(*this);
     if (!settings) return;
     AppCore::AudioContainerExtensions::SetMute(settings, !settings->Settings().Mute());
-    if (HasReference(_imageSpriteToggle.Get(), *this, "_imageSpriteToggle")) {
-        _imageSpriteToggle->Toggle(!settings->Settings().Mute());
-    }
+    UpdateImage(!settings->Settings().Mute());
     if (Velkar::SFXManager* sfx = Velkar::SFXManager::Instance.Get())
         AudioClipExtensions::Play(sfx->ButtonClip, 1.0f, 1.0f);
 }
