@@ -5,6 +5,7 @@
 // cost of a frame and the number of kills.
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
