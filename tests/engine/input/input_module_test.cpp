@@ -2,13 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
-
 #include "engine/core/engine.h"
 #include "engine/input/pointer.h"
 #include "engine/input/screen.h"
 #include "engine/input/scripted_pointer_source.h"
+#include "support/temp_content.h"
 
 namespace engine {
 namespace {
@@ -50,15 +48,15 @@ TEST(InputModule, PressedHeldAndReleasedFollowTheTimelineFrameByFrame) {
 }
 
 TEST(InputModule, ReadsTheTimelineAndTheScreenSizeFromTheSettings) {
-    auto path = std::filesystem::temp_directory_path() / "velkar_input_module_test.json";
-    std::ofstream(path) << R"([{"frame": 1, "action": "press", "x": 5, "y": 6}])";
-    Engine engine({.fixedStep = 1.0 / 60, .settings = {{"input", path.string()}, {"screen", "720x1280"}}});
+    velkar_test::TempContent folder;
+    folder.Write("input.json", R"([{"frame": 1, "action": "press", "x": 5, "y": 6}])");
+    Engine engine({.fixedStep = 1.0 / 60,
+                   .settings = {{"input", (folder.Root() / "input.json").string()}, {"screen", "720x1280"}}});
     EXPECT_EQ(Screen::Width(), 720);
     EXPECT_EQ(Screen::Height(), 1280);
     engine.RunFrame();
     EXPECT_TRUE(Pointer::Pressed());
     EXPECT_EQ(Pointer::Position(), Vec2(5, 6));
-    std::filesystem::remove(path);
 }
 
 TEST(InputModule, TheHeadlessScreenIsAPhoneInPortraitByDefault) {

@@ -4,15 +4,16 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/engine.h"
-#include "sdk_test_folder.h"
+#include "log_lines.h"
+#include "support/temp_content.h"
 
 namespace engine {
 namespace {
 
 TEST(AnalyticsSdk, KeepsTheCallsInOrderAndWritesOneJsonObjectPerLine) {
-    testing::TestFolder folder("analytics");
+    velkar_test::TempContent folder;
     {
-        Engine engine({.fixedStep = 1.0 / 60, .dataDir = folder.Path()});
+        Engine engine({.fixedStep = 1.0 / 60, .dataDir = folder.Dir()});
         AnalyticsSdk& sdk = AnalyticsSdk::Current();
         EXPECT_FALSE(sdk.IsInitialized());
         sdk.Initialize();
@@ -25,7 +26,7 @@ TEST(AnalyticsSdk, KeepsTheCallsInOrderAndWritesOneJsonObjectPerLine) {
         EXPECT_EQ(sdk.Records()[2].status, ProgressionStatus::Complete);
         EXPECT_EQ(sdk.DesignEventNames(), (std::vector<std::string>{"app_launch", "name with \"quotes\"\n"}));
     }
-    const std::vector<std::string> lines = folder.Lines("analytics.jsonl");
+    const std::vector<std::string> lines = testing::LogLines(folder.Root() / "analytics.jsonl");
     ASSERT_EQ(lines.size(), 4u);
     EXPECT_EQ(nlohmann::json::parse(lines[0]), nlohmann::json::parse(R"({"call": "initialize"})"));
     EXPECT_EQ(nlohmann::json::parse(lines[1]),

@@ -3,15 +3,16 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/engine.h"
-#include "sdk_test_folder.h"
+#include "log_lines.h"
+#include "support/temp_content.h"
 
 namespace engine {
 namespace {
 
 TEST(HapticsPackage, RecordsEveryRequestWithItsArgumentsAndAppendsItToTheLog) {
-    testing::TestFolder folder("haptics");
+    velkar_test::TempContent folder;
     {
-        Engine engine({.fixedStep = 1.0 / 60, .dataDir = folder.Path()});
+        Engine engine({.fixedStep = 1.0 / 60, .dataDir = folder.Dir()});
         Object& host = Object::Create("Crystal");
         engine.RunFrame();
         HapticsPackage& package = HapticsPackage::Current();
@@ -30,11 +31,11 @@ TEST(HapticsPackage, RecordsEveryRequestWithItsArgumentsAndAppendsItToTheLog) {
     }
     // A second run appends to what the first left.
     {
-        Engine engine({.fixedStep = 1.0 / 60, .dataDir = folder.Path()});
+        Engine engine({.fixedStep = 1.0 / 60, .dataDir = folder.Dir()});
         HapticsPackage::Current().Play(HapticFeedbackType::SoftImpact, true, false, nullptr, -1);
         EXPECT_EQ(HapticsPackage::Current().Requests().size(), 1u);
     }
-    const std::vector<std::string> lines = folder.Lines("haptics.log");
+    const std::vector<std::string> lines = testing::LogLines(folder.Root() / "haptics.log");
     ASSERT_EQ(lines.size(), 3u);
     EXPECT_EQ(lines[0],
               "frame=1 type=LightImpact (4) fallbackVibration=on controllerRumble=off host=none "
