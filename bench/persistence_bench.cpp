@@ -1,5 +1,5 @@
 // The cost of one persistent value: open-store and tamper-checked reads and writes through
-// the prefs stores, and one durable write of the device store (WAL commit with full sync, on
+// the prefs stores, and one durable write of the device store (WAL commit with normal sync, on
 // the file system of the temporary folder).
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
@@ -77,7 +77,8 @@ void BM_CheckedSetInt(benchmark::State& state) {
 }
 BENCHMARK(BM_CheckedSetInt)->ArgName("onDisk")->Arg(0)->Arg(1)->UseRealTime();
 
-// One durable write of the device store: returns once the value is on disk.
+// One durable write of the device store: returns once the value is committed to the file
+// (safe from a crash or kill; the flush to the disk itself is left to the system).
 void BM_DurableWrite(benchmark::State& state) {
     BenchStore store(true);
     int value = 0;

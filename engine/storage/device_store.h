@@ -1,7 +1,8 @@
 // engine::DeviceStore: the device key-value store. Small values (32-bit integers, 32-bit
 // floats, strings) kept under string keys in one SQLite file, prefs.sqlite3, in the data
-// folder. Every write is its own committed transaction (WAL journal, full sync): when a Set
-// returns, the value survives a crash or a kill of the process.
+// folder. Every write is its own committed transaction (WAL journal, normal sync): when a Set
+// returns, the value survives a crash or a kill of the process (only a power cut may lose the
+// last writes; the file stays sound either way).
 //
 // Schema (other tools may read and write it; see the README):
 //   CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL,
