@@ -2,12 +2,11 @@
 
 #include <nlohmann/json.hpp>
 
-#include <fstream>
 #include <set>
-#include <sstream>
 #include <unordered_map>
 
 #include "engine/core/content_error.h"
+#include "engine/core/content_file.h"
 #include "engine/core/engine.h"
 #include "engine/core/field_io.h"
 
@@ -187,22 +186,6 @@ private:
 
 namespace {
 
-json ParseJson(const std::string& text, const std::string& name) {
-    try {
-        return json::parse(text);
-    } catch (const json::parse_error& error) {
-        throw ContentError(name, "", "", std::string("not valid JSON: ") + error.what());
-    }
-}
-
-std::string ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw ContentError(path, "", "", "cannot open the file");
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 // Template paths currently being read, to refuse a template that contains itself.
 std::set<std::string>& TemplatesInProgress() {
     static std::set<std::string> paths;
@@ -212,7 +195,7 @@ std::set<std::string>& TemplatesInProgress() {
 }  // namespace
 
 std::vector<std::unique_ptr<Object>> ReadSceneText(const std::string& text, const std::string& name) {
-    json document = ParseJson(text, name);
+    json document = ParseContentJson(text, name);
     ObjectTree tree(name);
     if (!document.is_object() || !document.contains("objects") || !document["objects"].is_array()) {
         tree.Fail("objects", "a scene file holds {\"objects\": [ ... ]}");
@@ -225,7 +208,7 @@ std::vector<std::unique_ptr<Object>> ReadSceneText(const std::string& text, cons
 }
 
 std::unique_ptr<Object> ReadTemplateText(const std::string& text, const std::string& name) {
-    json document = ParseJson(text, name);
+    json document = ParseContentJson(text, name);
     ObjectTree tree(name);
     std::unique_ptr<Object> root = tree.ReadNode(document, nullptr);
     tree.ResolveReferences();
@@ -233,7 +216,7 @@ std::unique_ptr<Object> ReadTemplateText(const std::string& text, const std::str
 }
 
 std::vector<std::unique_ptr<Object>> ReadSceneFile(const std::string& path) {
-    return ReadSceneText(ReadFile(path), path);
+    return ReadSceneText(ReadContentFile(path), path);
 }
 
 std::unique_ptr<Object> ReadTemplateFile(const std::string& path) {
@@ -241,7 +224,7 @@ std::unique_ptr<Object> ReadTemplateFile(const std::string& path) {
     if (inProgress.count(path)) throw ContentError(path, "", "template", "the template contains itself");
     inProgress.insert(path);
     try {
-        std::unique_ptr<Object> root = ReadTemplateText(ReadFile(path), path);
+        std::unique_ptr<Object> root = ReadTemplateText(ReadContentFile(path), path);
         inProgress.erase(path);
         return root;
     } catch (...) {

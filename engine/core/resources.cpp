@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "engine/core/content_error.h"
+#include "engine/core/content_file.h"
 #include "engine/core/engine.h"
 #include "engine/core/field_io.h"
 
@@ -32,12 +33,7 @@ bool Resources::LoadRecord(const std::string& name, const TypeInfo& type, void* 
     std::optional<std::string> text = LoadText(name);
     if (!text) return false;
     std::string path = PathOf(name);
-    nlohmann::json document;
-    try {
-        document = nlohmann::json::parse(*text);
-    } catch (const nlohmann::json::parse_error& error) {
-        throw ContentError(path, "", "", std::string("not valid JSON: ") + error.what());
-    }
+    nlohmann::json document = ParseContentJson(*text, path);
     ReadContext context;
     context.file = path;
     ReadFields(type, record, document, context);

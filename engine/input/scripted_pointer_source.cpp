@@ -3,10 +3,9 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
-#include <fstream>
-#include <sstream>
 
 #include "engine/core/content_error.h"
+#include "engine/core/content_file.h"
 
 namespace engine {
 
@@ -62,21 +61,12 @@ ScriptedPointerSource::ScriptedPointerSource(std::vector<ScriptedPointerStep> st
 }
 
 std::unique_ptr<ScriptedPointerSource> ScriptedPointerSource::FromFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw ContentError(path, "", "", "cannot open the pointer timeline");
-    std::ostringstream text;
-    text << in.rdbuf();
-    return FromText(text.str(), path);
+    return FromText(ReadContentFile(path, "the pointer timeline"), path);
 }
 
 std::unique_ptr<ScriptedPointerSource> ScriptedPointerSource::FromText(const std::string& text,
                                                                        const std::string& name) {
-    nlohmann::json document;
-    try {
-        document = nlohmann::json::parse(text);
-    } catch (const nlohmann::json::parse_error& error) {
-        throw ContentError(name, "", "", std::string("not valid JSON: ") + error.what());
-    }
+    const nlohmann::json document = ParseContentJson(text, name);
     if (!document.is_array()) {
         throw ContentError(name, "", "", "expected an array of pointer steps, found " + document.dump());
     }
