@@ -58,9 +58,9 @@ void SocialNetworkSdk::ActivateApp() {
     ++activations_;
 }
 
-void SocialNetworkSdk::PollInput() {
+void SocialNetworkSdk::BeginFrame() {
     if (pending_.empty()) return;
-    const std::int64_t frame = Engine::Current().GetClock().FrameCount() + 1;
+    const std::int64_t frame = Engine::Current().GetClock().FrameCount();
     std::vector<Pending> due;
     for (auto it = pending_.begin(); it != pending_.end();) {
         if (it->dueFrame <= frame) {

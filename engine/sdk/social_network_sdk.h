@@ -38,8 +38,9 @@ public:
     int InitializeRequests() const { return initializeRequests_; }
     int Activations() const { return activations_; }
 
-    // Completions are delivered when the frame begins, like the platform's event pump.
-    void PollInput() override;
+    // Completions are delivered when the frame begins, like the platform's event pump, with
+    // the frame's clock already advanced.
+    void BeginFrame() override;
 
 private:
     struct Pending {

@@ -13,7 +13,7 @@ std::int64_t CompletionFrame(Engine& engine, int frames, const Lifetimed* owner 
     SocialNetworkSdk::Current().Initialize(
         [&] {
             EXPECT_TRUE(SocialNetworkSdk::Current().IsInitialized());
-            completedIn = engine.GetClock().FrameCount() + 1;
+            completedIn = engine.GetClock().FrameCount();
         },
         owner);
     for (int i = 0; i < frames; ++i)
