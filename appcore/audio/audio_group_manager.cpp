@@ -1,6 +1,7 @@
 #include "appcore/audio/audio_group_manager.h"
 
 #include "appcore/audio/audio_container_extensions.h"
+#include "appcore/foundation/service_instance.h"
 #include "appcore/foundation/time_manager.h"
 #include "engine/core/log.h"
 #include "engine/core/object.h"
@@ -12,13 +13,7 @@ namespace AppCore {
 engine::Ref<AudioGroupManager> AudioGroupManager::_instance;
 
 void AudioGroupManager::OnCreate() {
-    if (_instance) {
-        GetObject().SetActive(false);
-        engine::Destroy(GetObject());
-        return;
-    }
-    _instance = engine::Ref<AudioGroupManager>(this);
-    GetObject().MarkSurvivesSceneChanges();
+    if (!ClaimServiceInstance(_instance, this, *this, Newcomer::DeactivateThenDestroy)) return;
     _musicGroup = GetGroup(Constants::MusicGroupID);
     _defaultGroup = GetGroup(Constants::DefaultGroupID);
     if (ITimeManager* time = TimeManager::Instance()) {

@@ -2,6 +2,7 @@
 
 #include "appcore/audio/audio_container_extensions.h"
 #include "appcore/audio/audio_group_manager.h"
+#include "appcore/foundation/service_instance.h"
 #include "appcore/persistence/data_manager.h"
 #include "engine/core/log.h"
 #include "engine/core/object.h"
@@ -20,12 +21,7 @@ DataContainer* Container() {
 }  // namespace
 
 void AudioSettingsManager::OnCreate() {
-    if (_instance) {
-        engine::Destroy(GetObject());
-        return;
-    }
-    _instance = engine::Ref<AudioSettingsManager>(this);
-    GetObject().MarkSurvivesSceneChanges();
+    if (!ClaimServiceInstance(_instance, this, *this, Newcomer::DestroyAtOnce)) return;
     ApplySettings();
 }
 

@@ -2,6 +2,7 @@
 
 #include <limits>
 
+#include "appcore/foundation/service_instance.h"
 #include "appcore/utilities/i_poolable.h"
 #include "appcore/utilities/pool.h"
 #include "engine/audio/audio_source.h"
@@ -15,12 +16,7 @@ namespace AppCore {
 engine::Ref<AudioStreamManager> AudioStreamManager::_instance;
 
 void AudioStreamManager::OnCreate() {
-    if (_instance) {
-        engine::Destroy(GetObject());
-        return;
-    }
-    _instance = engine::Ref<AudioStreamManager>(this);
-    GetObject().MarkSurvivesSceneChanges();
+    if (!ClaimServiceInstance(_instance, this, *this, Newcomer::DestroyAtOnce)) return;
 
     engine::Object& prefab = engine::Object::Create("AudioStream_Prefab");
     engine::AudioSource& source = prefab.AddComponent<engine::AudioSource>();

@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "appcore/foundation/service_instance.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/object.h"
@@ -36,13 +37,11 @@ IAnalyticsManager* AnalyticsManager::Instance() {
 }
 
 void AnalyticsManager::OnCreate() {
-    if (g_instance) {
+    if (!AppCore::ClaimServiceInstance(g_instance, static_cast<IAnalyticsManager*>(this), *this,
+                                       AppCore::Newcomer::DestroyAtOnce)) {
         engine::log::Error("AnalyticsManager already exists!");
-        engine::Destroy(GetObject());
         return;
     }
-    g_instance = engine::Ref<IAnalyticsManager>(this, *this);
-    GetObject().MarkSurvivesSceneChanges();
 
     InitializeSocialSdk();
     engine::AnalyticsSdk& analytics = engine::AnalyticsSdk::Current();

@@ -1,6 +1,7 @@
 #include "appcore/persistence/json_manager.h"
 
 #include "appcore/foundation/app_core_settings.h"
+#include "appcore/foundation/service_instance.h"
 #include "engine/core/object.h"
 
 VELKAR_REFLECT(AppCore::JsonManager) {}
@@ -10,12 +11,7 @@ namespace AppCore {
 engine::Ref<JsonManager> JsonManager::_instance;
 
 void JsonManager::OnCreate() {
-    if (_instance && _instance.Get() != this) {
-        engine::Destroy(GetObject());
-        return;
-    }
-    _instance = this;
-    GetObject().MarkSurvivesSceneChanges();
+    if (!ClaimServiceInstance(_instance, this, *this, Newcomer::DestroyAtOnce)) return;
     _jsonClient = AppCoreSettings::Instance().optionalManagers.FindJsonClient();
 }
 
