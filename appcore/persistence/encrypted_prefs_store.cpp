@@ -168,9 +168,10 @@ IJsonConverter& EncryptedPrefsStore::Converter() const {
 
 IPrefsManager::ObjectRead EncryptedPrefsStore::ReadObject(PrefsKey prefsKey, const engine::TypeDesc& desc,
                                                           void* value, bool withDefault) {
-    if (withDefault && GetString(prefsKey, std::string()).empty()) return ObjectRead::UseDefault;
-    return Converter().DeserializeValue(desc, value, GetString(prefsKey)) ? ObjectRead::Value
-                                                                          : ObjectRead::None;
+    // One checked read: each read costs a store lookup and a digest.
+    const std::string text = GetString(prefsKey);
+    if (withDefault && text.empty()) return ObjectRead::UseDefault;
+    return Converter().DeserializeValue(desc, value, text) ? ObjectRead::Value : ObjectRead::None;
 }
 
 void EncryptedPrefsStore::WriteObject(PrefsKey prefsKey, const engine::TypeDesc& desc, const void* value) {
