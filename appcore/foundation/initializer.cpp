@@ -121,31 +121,25 @@ engine::Routine Initializer::LoadRoutine() {
         }
         pending.emplace_back(service);
     }
-    std::size_t count = pending.size();
 
-    while (true) {
-        if (count == 0) {
-            RequestFirstScene();
-            co_return;
+    // True once the service no longer holds up the first scene; a loaded one is cleaned up.
+    const auto finished = [](const engine::Ref<ServiceInitializer>& ref) {
+        ServiceInitializer* service = ref.Get();
+        if (!service) {
+            // Destroyed before it loaded: it can never report loaded, so stop waiting.
+            engine::log::Warning("start-up: a loadable service was destroyed before it loaded");
+            return true;
         }
-        for (std::size_t index = 0; index < count;) {
-            ServiceInitializer* service = pending[index].Get();
-            if (service && !service->IsLoaded()) {
-                ++index;
-                continue;
-            }
-            if (!service) {
-                // Destroyed before it loaded: it can never report loaded, so stop waiting.
-                engine::log::Warning("start-up: a loadable service was destroyed before it loaded");
-            } else {
-                if (service->DestroyScriptInstance()) engine::Destroy(*service);
-                if (service->DestroyObjectInstance()) engine::Destroy(service->GetObject());
-            }
-            pending.erase(pending.begin() + static_cast<std::ptrdiff_t>(index));
-            --count;
-        }
+        if (!service->IsLoaded()) return false;
+        if (service->DestroyScriptInstance()) engine::Destroy(*service);
+        if (service->DestroyObjectInstance()) engine::Destroy(service->GetObject());
+        return true;
+    };
+    while (!pending.empty()) {
+        std::erase_if(pending, finished);
         co_await engine::EndOfFrame{};
     }
+    RequestFirstScene();
 }
 
 void Initializer::RequestFirstScene() {
