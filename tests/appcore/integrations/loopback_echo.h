@@ -61,6 +61,8 @@ public:
     }
 
     bool withhold = false;
+    // Requests their owner released; a request that is only destroyed does not count.
+    int released = 0;
 
 private:
     int socket_ = -1;
@@ -77,7 +79,7 @@ public:
         sendto(socket_, "echo", 4, 0, reinterpret_cast<sockaddr*>(&target), sizeof(target));
         service_.Serve();
     }
-    ~LoopbackEchoRequest() override { Release(); }
+    ~LoopbackEchoRequest() override { Close(); }
 
     bool IsDone() override {
         if (done_ || socket_ < 0) return done_;
@@ -94,12 +96,17 @@ public:
         return done_ ? roundTrip_ : static_cast<int>((engine::Time::RealTime() - sent_) * 1000.0f + 0.5f);
     }
     void Release() override {
-        if (socket_ >= 0) close(socket_);
-        socket_ = -1;
+        ++service_.released;
+        Close();
     }
     const std::string& Problem() const override { return problem_; }
 
 private:
+    void Close() {
+        if (socket_ >= 0) close(socket_);
+        socket_ = -1;
+    }
+
     LoopbackEchoService& service_;
     float sent_;
     int socket_ = -1;

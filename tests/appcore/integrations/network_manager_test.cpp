@@ -20,6 +20,7 @@ protected:
         engine::Network& network = engine::Network::Current();
         network.SetResolver([this](const std::string& host) {
             ++lookups_;
+            if (echo_.released != pings_) ++lookupsWithAPingHeld_;
             return engine::HostLookup::Resolve(lookupFails_ ? "no..such..host" : host);
         });
         network.SetEchoFactory([this](const std::string& address) {
@@ -55,6 +56,7 @@ protected:
     bool lookupFails_ = false;
     int lookups_ = 0;
     int pings_ = 0;
+    int lookupsWithAPingHeld_ = 0;  // lookups that began while an earlier ping was unreleased
     std::vector<bool> events_;
 };
 
@@ -108,6 +110,9 @@ TEST_F(NetworkManagerTest, EachCheckReleasesItsRequestBeforeTheNext) {
     Create();
     Run(130);
     EXPECT_EQ(pings_, lookups_);
+    EXPECT_GE(lookups_, 3);
+    EXPECT_EQ(lookupsWithAPingHeld_, 0);
+    EXPECT_EQ(echo_.released, pings_);
 }
 
 TEST_F(NetworkManagerTest, ASecondServiceRemovesItselfAndTheFirstKeepsChecking) {
