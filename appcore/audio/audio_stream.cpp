@@ -1,5 +1,7 @@
 #include "appcore/audio/audio_stream.h"
 
+#include <functional>
+
 #include "appcore/audio/audio_group.h"
 #include "appcore/audio/audio_group_manager.h"
 #include "appcore/audio/audio_settings_manager.h"
@@ -114,40 +116,30 @@ void AudioStream::SetOverrideGroupFlags(OverrideAudioSettingsFlag flags) {
 
 // --- the three layers
 
+template <class V, class Combine>
+V AudioStream::Layered(V (IAudioSettingsLayer::*read)() const, OverrideAudioSettingsFlag flag,
+                       Combine combine) const {
+    V value = (_settings.*read)();
+    if (IAudioSettingsLayer* master = MasterLayer()) value = combine(value, (master->*read)());
+    if (IAudioGroup* group = _group.Get(); group && !HasFlag(_overrideGroupFlags, flag))
+        value = combine(value, (group->Settings().*read)());
+    return value;
+}
+
 float AudioStream::EffectiveVolume() const {
-    float volume = _settings.Volume();
-    if (IAudioSettingsLayer* master = MasterLayer()) volume *= master->Volume();
-    if (IAudioGroup* group = _group.Get();
-        group && !HasFlag(_overrideGroupFlags, OverrideAudioSettingsFlag::Volume))
-        volume *= group->Settings().Volume();
-    return volume;
+    return Layered(&IAudioSettingsLayer::Volume, OverrideAudioSettingsFlag::Volume, std::multiplies<float>());
 }
 
 bool AudioStream::EffectiveMute() const {
-    bool mute = _settings.Mute();
-    if (IAudioSettingsLayer* master = MasterLayer()) mute = mute || master->Mute();
-    if (IAudioGroup* group = _group.Get();
-        group && !HasFlag(_overrideGroupFlags, OverrideAudioSettingsFlag::Mute))
-        mute = mute || group->Settings().Mute();
-    return mute;
+    return Layered(&IAudioSettingsLayer::Mute, OverrideAudioSettingsFlag::Mute, std::logical_or<bool>());
 }
 
 bool AudioStream::EffectivePauseNow() const {
-    bool pause = _settings.Pause();
-    if (IAudioSettingsLayer* master = MasterLayer()) pause = pause || master->Pause();
-    if (IAudioGroup* group = _group.Get();
-        group && !HasFlag(_overrideGroupFlags, OverrideAudioSettingsFlag::Pause))
-        pause = pause || group->Settings().Pause();
-    return pause;
+    return Layered(&IAudioSettingsLayer::Pause, OverrideAudioSettingsFlag::Pause, std::logical_or<bool>());
 }
 
 float AudioStream::EffectivePitch() const {
-    float pitch = _settings.Pitch();
-    if (IAudioSettingsLayer* master = MasterLayer()) pitch *= master->Pitch();
-    if (IAudioGroup* group = _group.Get();
-        group && !HasFlag(_overrideGroupFlags, OverrideAudioSettingsFlag::Pitch))
-        pitch *= group->Settings().Pitch();
-    return pitch;
+    return Layered(&IAudioSettingsLayer::Pitch, OverrideAudioSettingsFlag::Pitch, std::multiplies<float>());
 }
 
 void AudioStream::ApplyPause(bool pause) {

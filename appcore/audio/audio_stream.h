@@ -93,6 +93,10 @@ private:
     void OnVolumeChanged(float volume);
     void OnPitchChanged(float pitch);
 
+    // One quantity of the own, master and group layers, combined in that order; the group's
+    // counts unless `flag` overrides it.
+    template <class V, class Combine>
+    V Layered(V (IAudioSettingsLayer::*read)() const, OverrideAudioSettingsFlag flag, Combine combine) const;
     float EffectiveVolume() const;
     bool EffectiveMute() const;
     bool EffectivePauseNow() const;
