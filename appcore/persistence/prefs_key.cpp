@@ -1,7 +1,7 @@
 #include "appcore/persistence/prefs_key.h"
 
-#include <array>
 #include <deque>
+#include <vector>
 
 #include "engine/core/reflection.h"
 
@@ -25,16 +25,14 @@ VELKAR_ENUM(AppCore::PrefsDataType, {{"Int", AppCore::PrefsDataType::Int},
 namespace AppCore {
 
 const std::string& PrefsKeyName(PrefsKey key) {
-    // Every store operation names its key: a fixed table keeps that free of lookups.
-    static const std::array<std::string, 9> kNames = {"AudioMasterVolume",
-                                                      "AudioMusicVolume",
-                                                      "AudioDefaultVolume",
-                                                      "AudioMasterMuted",
-                                                      "AudioMusicMuted",
-                                                      "AudioDefaultMuted",
-                                                      "TapticEnabled",
-                                                      "Level",
-                                                      "Money"};
+    // Every store operation names its key: the registered names are copied once into a table
+    // indexed by value (the members are numbered 0, 1, ...), which keeps that free of lookups.
+    static const std::vector<std::string> kNames = [] {
+        std::vector<std::string> names;
+        for (int i = 0; i < engine::EnumMemberCount<PrefsKey>(); ++i)
+            names.push_back(engine::EnumName(static_cast<PrefsKey>(i)));
+        return names;
+    }();
     auto index = static_cast<std::int32_t>(key);
     if (index >= 0 && index < static_cast<std::int32_t>(kNames.size()))
         return kNames[static_cast<std::size_t>(index)];
