@@ -1,6 +1,6 @@
 #include "audio_fixture.h"
 
-#include <random>
+#include <vector>
 
 #include "appcore/foundation/time_manager.h"
 #include "appcore/persistence/data_manager.h"
@@ -8,17 +8,6 @@
 #include "engine/core/object.h"
 
 namespace audio_test {
-
-DataFolder::DataFolder() {
-    std::random_device seed;
-    path_ = std::filesystem::temp_directory_path() / ("velkar-appcore-audio-" + std::to_string(seed()));
-    std::filesystem::create_directories(path_);
-}
-
-DataFolder::~DataFolder() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-}
 
 std::shared_ptr<engine::AudioClip> MakeClip(float seconds, std::string name) {
     const int rate = 1000;

@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -15,20 +14,9 @@
 #include "appcore/utilities/pool.h"
 #include "engine/audio/audio_clip.h"
 #include "engine/core/engine.h"
+#include "support/temp_content.h"
 
 namespace audio_test {
-
-class DataFolder {
-public:
-    DataFolder();
-    ~DataFolder();
-    DataFolder(const DataFolder&) = delete;
-    DataFolder& operator=(const DataFolder&) = delete;
-    std::string Dir() const { return path_.string(); }
-
-private:
-    std::filesystem::path path_;
-};
 
 // A clip of `seconds` of a quiet constant tone.
 std::shared_ptr<engine::AudioClip> MakeClip(float seconds, std::string name = "clip");
@@ -53,7 +41,7 @@ protected:
     int AllStreams();
     void RunFrames(int count);
 
-    DataFolder data;
+    velkar_test::TempContent data;
     engine::Engine engine;
 };
 

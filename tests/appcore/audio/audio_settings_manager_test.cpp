@@ -13,11 +13,11 @@ namespace {
 using AppCore::AudioContainerExtensions;
 using AppCore::AudioGroupManager;
 using AppCore::AudioSettingsManager;
-using audio_test::DataFolder;
+using velkar_test::TempContent;
 
 class AudioSettingsPersistence : public ::testing::Test {
 protected:
-    DataFolder data;
+    TempContent data;
     engine::Engine engine{{.fixedStep = 0.1, .dataDir = data.Dir()}};
     engine::DeviceStore& store = engine::DeviceStore::Current();
 };

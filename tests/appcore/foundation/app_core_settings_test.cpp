@@ -17,10 +17,10 @@ namespace {
 
 using AppCore::AppCoreSettings;
 using persistence_test::Options;
-using persistence_test::TempDir;
+using velkar_test::TempContent;
 
 TEST(AppCoreSettings, LoadedOnceWithCodeDefaultsWhenAbsent) {
-    TempDir content;
+    TempContent content;
     persistence_test::WriteContent(content, nullptr);
     engine::Engine engine(Options("", &content));
     AppCoreSettings& settings = AppCoreSettings::Instance();
@@ -45,7 +45,7 @@ TEST(AppCoreSettings, LoadedOnceWithCodeDefaultsWhenAbsent) {
 }
 
 TEST(AppCoreSettings, EachRunReadsItsOwnContent) {
-    TempDir content;
+    TempContent content;
     persistence_test::WriteContent(content, nullptr);
     {
         engine::Engine engine(Options("", &content));
@@ -75,7 +75,7 @@ TEST(AppCoreSettings, ShippedSettings) {
 }
 
 TEST(AppCoreSettings, MalformedResourceNamesTheFileAndField) {
-    TempDir content;
+    TempContent content;
     std::string settings = R"({"optionalManagers": {"tapticEnabled": "yes"}})";
     persistence_test::WriteContent(content, &settings);
     engine::Engine engine(Options("", &content));
@@ -111,7 +111,7 @@ TEST(EditorExtensions, LoadOrCreateAsset) {
 }
 
 TEST(AppCoreEditorSettings, DefaultsAndScreenshotsFolder) {
-    TempDir content;
+    TempContent content;
     persistence_test::WriteContent(content, nullptr);
     engine::Engine engine(Options("", &content));
     auto editor = AppCore::AppCoreEditorSettings::Load();
@@ -120,7 +120,7 @@ TEST(AppCoreEditorSettings, DefaultsAndScreenshotsFolder) {
     EXPECT_EQ(editor->screenshotTool.resolutionToAdd, (AppCore::ScreenshotResolution{10, 10}));
     EXPECT_EQ(editor->screenshotTool.take, 1);
     EXPECT_EQ(std::filesystem::path(editor->screenshotTool.screenshotsPath),
-              std::filesystem::path(content.Path()).parent_path() / "Screenshots");
+              std::filesystem::path(content.Dir()).parent_path() / "Screenshots");
 }
 
 }  // namespace

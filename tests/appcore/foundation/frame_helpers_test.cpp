@@ -10,9 +10,9 @@ namespace AppCore {
 namespace {
 
 TEST(FrameHelpers, RaisesItsEventsAtTheirMomentsAndKeepsRoutinesAcrossScenes) {
-    testing::ContentFolder content("frame_helpers");
+    testing::ContentFolder content;
     content.Scene("Level");
-    engine::Engine engine({.fixedStep = 1.0 / 60, .contentDir = content.Path()});
+    engine::Engine engine({.fixedStep = 1.0 / 60, .contentDir = content.Dir()});
     engine::Object::Create("FrameHelpers").AddComponent<FrameHelpers>();
     FrameHelpers* hub = FrameHelpers::Instance();
     ASSERT_NE(hub, nullptr);
@@ -56,12 +56,12 @@ TEST(FrameHelpers, ASecondHubIsDeactivatedAndDestroyed) {
 }
 
 TEST(PersistAcrossScenes, ItsObjectOutlivesItsScene) {
-    testing::ContentFolder content("persist");
+    testing::ContentFolder content;
     content.Scene("InitScene", R"({"objects": [
         {"name": "Keeper", "components": [{"type": "PersistAcrossScenes"}]},
         {"name": "Passer"}]})");
     content.Scene("Level");
-    engine::Engine engine({.fixedStep = 1.0 / 60, .contentDir = content.Path()});
+    engine::Engine engine({.fixedStep = 1.0 / 60, .contentDir = content.Dir()});
     engine.LoadScene("InitScene");
     engine.LoadScene("Level");
     EXPECT_NE(engine.SurvivingScene().Find("Keeper"), nullptr);

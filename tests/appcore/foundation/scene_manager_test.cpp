@@ -12,11 +12,11 @@ namespace {
 
 class SceneManagerTest : public ::testing::Test {
 protected:
-    SceneManagerTest() : content_("scene_manager") {
+    SceneManagerTest() {
         content_.Scene("InitScene");
         content_.Scene("Level");
         engine_ = std::make_unique<engine::Engine>(
-            engine::EngineOptions{.fixedStep = 1.0 / 60, .contentDir = content_.Path()});
+            engine::EngineOptions{.fixedStep = 1.0 / 60, .contentDir = content_.Dir()});
         engine_->LoadScene("InitScene");
         engine::Object::Create("SceneManager").AddComponent<SceneManager>();
         manager_ = SceneManager::Instance();
@@ -124,7 +124,7 @@ TEST_F(SceneManagerTest, TheNameFormMatchesCaseSensitivelyBeforeAnythingHappens)
 }
 
 TEST_F(SceneManagerTest, PlatformErrorsAreLoggedAndReportedAsFailed) {
-    std::filesystem::remove(content_.Path() + "/scenes/Level.json");
+    std::filesystem::remove(content_.Dir() + "/scenes/Level.json");
     engine::LogCapture capture;
     manager_->ChangeScene(SceneName::Level, false);
     manager_->ChangeScene(SceneName::Level, true);

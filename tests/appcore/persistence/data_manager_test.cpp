@@ -16,7 +16,7 @@ namespace {
 using AppCore::DataManager;
 using AppCore::PrefsKey;
 using persistence_test::Options;
-using persistence_test::TempDir;
+using velkar_test::TempContent;
 
 // The services as start-up makes them: the JSON service first, then the data manager.
 DataManager& StartServices() {
@@ -25,8 +25,8 @@ DataManager& StartServices() {
 }
 
 TEST(DataManager, FreshInstallDefaultsAndStoredForms) {
-    TempDir data;
-    engine::Engine engine(Options(data.Path()));
+    TempContent data;
+    engine::Engine engine(Options(data.Dir()));
     EXPECT_EQ(DataManager::Instance(), nullptr);
     DataManager& manager = StartServices();
     ASSERT_EQ(DataManager::Instance(), &manager);
@@ -59,16 +59,16 @@ TEST(DataManager, FreshInstallDefaultsAndStoredForms) {
 }
 
 TEST(DataManager, ValuesSurviveARestart) {
-    TempDir data;
+    TempContent data;
     {
-        engine::Engine engine(Options(data.Path()));
+        engine::Engine engine(Options(data.Dir()));
         AppCore::DataContainer& container = StartServices().DataContainer();
         container.SetLevel(5);
         EXPECT_EQ(container.Level(), 5);  // the same frame
         container.SetMoney(130);
         engine.RunFrame();
     }
-    engine::Engine engine(Options(data.Path()));
+    engine::Engine engine(Options(data.Dir()));
     AppCore::DataContainer& container = StartServices().DataContainer();
     EXPECT_EQ(container.Level(), 5);
     EXPECT_EQ(container.Money(), 130);
@@ -132,7 +132,7 @@ TEST(DataManager, SettingsKeyLists) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        TempDir content;
+        TempContent content;
         std::string settings =
             std::string(R"({"optionalManagers": {"jsonClient": "services/EngineJsonClient"},
                                                "customPrefs": {"keys": )") +

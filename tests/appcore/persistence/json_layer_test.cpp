@@ -153,7 +153,7 @@ TEST(JsonManager, ServesTheSettingsClientAndStaysSingle) {
 }
 
 TEST(JsonManager, WithoutAClientEveryOperationFails) {
-    persistence_test::TempDir content;
+    velkar_test::TempContent content;
     std::string settings = R"({"optionalManagers": {"jsonClient": null}})";
     persistence_test::WriteContent(content, &settings);
     engine::Engine engine(persistence_test::Options("", &content));

@@ -77,7 +77,7 @@ TEST(EncryptedPrefsText, FloatAndIntTexts) {
 }
 
 TEST_F(Stores, CheckedIntIsStoredWithItsCheck) {
-    persistence_test::TempDir scratch;
+    velkar_test::TempContent scratch;
     checked.SetInt(PrefsKey::Level, 12);
     EXPECT_EQ(checked.GetInt(PrefsKey::Level, -1), 12);
     EXPECT_EQ(device->GetInt("Level"), 12);
@@ -85,19 +85,19 @@ TEST_F(Stores, CheckedIntIsStoredWithItsCheck) {
     ASSERT_GE(index, 0);
     ASSERT_LE(index, 9);
     std::string input = "int_T3stPrivateKey000020_KeyStr0" + std::to_string(index) + "_12";
-    EXPECT_EQ(device->GetString("Level_encryption_check"), SystemMd5(input, scratch.Path()));
+    EXPECT_EQ(device->GetString("Level_encryption_check"), SystemMd5(input, scratch.Dir()));
 
     std::string utf = "caf\xC3\xA9 \xE2\x82\xAC";
     checked.SetString(PrefsKey::Money, utf);
     index = device->GetInt("Money_used_key");
     EXPECT_EQ(
         device->GetString("Money_encryption_check"),
-        SystemMd5("string_T3stPrivateKey000020_KeyStr0" + std::to_string(index) + "_" + utf, scratch.Path()));
+        SystemMd5("string_T3stPrivateKey000020_KeyStr0" + std::to_string(index) + "_" + utf, scratch.Dir()));
     checked.SetFloat(PrefsKey::AudioMasterVolume, 0.5f);
     index = device->GetInt("AudioMasterVolume_used_key");
     EXPECT_EQ(
         device->GetString("AudioMasterVolume_encryption_check"),
-        SystemMd5("float_T3stPrivateKey000020_KeyStr0" + std::to_string(index) + "_500", scratch.Path()));
+        SystemMd5("float_T3stPrivateKey000020_KeyStr0" + std::to_string(index) + "_500", scratch.Dir()));
 }
 
 // Any edit behind the store's back makes the read give the caller's default.
