@@ -4,6 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "appcore/audio/audio_group_manager.h"
+#include "appcore/audio/audio_settings_manager.h"
+#include "appcore/audio/audio_stream_manager.h"
 #include "appcore/foundation/app_core_settings.h"
 #include "appcore/foundation/base_scene_load_condition.h"
 #include "appcore/foundation/frame_helpers.h"
@@ -53,20 +56,6 @@ void CreateService(const char* name) {
     }
 }
 
-// The same, for a service found by its registered type name.
-void CreateServiceByName(const char* name) {
-    const engine::TypeInfo* type = engine::reflection::FindByName(name);
-    if (!type || !type->isComponent || !type->createComponent) {
-        engine::log::Error("start-up: the service {} is not part of this build", name);
-        return;
-    }
-    try {
-        engine::Object::Create(name).AddComponent(*type);
-    } catch (const std::exception& error) {
-        engine::log::Error("start-up: {} could not start: {}", name, error.what());
-    }
-}
-
 }  // namespace
 
 void Initializer::OnCreate() {
@@ -85,9 +74,9 @@ void Initializer::OnCreate() {
     CreateService<DataManager>("DataManager");
     CreateService<SceneManager>("SceneManager");
     // The audio services (AudioGroupManager listens to the time manager's pause).
-    CreateServiceByName("AudioGroupManager");
-    CreateServiceByName("AudioSettingsManager");
-    CreateServiceByName("AudioStreamManager");
+    CreateService<AudioGroupManager>("AudioGroupManager");
+    CreateService<AudioSettingsManager>("AudioSettingsManager");
+    CreateService<AudioStreamManager>("AudioStreamManager");
 
     const OptionManagersSettings& optional = settings.optionalManagers;
     if (optional.inputManagerEnabled) CreateService<InputController>("InputController");
