@@ -10,6 +10,7 @@
 #include <cstring>
 #include <map>
 #include <stdexcept>
+#include <string_view>
 #include <tuple>
 
 #include "engine/core/engine.h"
@@ -255,6 +256,54 @@ void ForEachActiveObject(F&& visit) {
     for (Scene* scene : engine.LoadedScenes())
         walk(*scene);
     walk(engine.SurvivingScene());
+}
+
+// Lays `text` out in `font` at `size` and calls `letter(glyph, pen, baseline)` for each letter
+// that has a picture: lines ('\n' breaks them) a line height apart, the first line's top at
+// `top(height of all lines)`, each line's pen starting at `lineStart(its width)`, kerned to
+// the next letter. The pictures come from `atlas` at `atlasPixels`. World text and UI labels
+// both lay out through here, so they break, align and kern alike.
+template <class Top, class LineStart, class Letter>
+void LayOutText(GlyphAtlas& atlas, const ui::Font& font, std::string_view text, float size, float atlasPixels,
+                Top&& top, LineStart&& lineStart, Letter&& letter) {
+    std::vector<std::vector<std::uint32_t>> lines(1);
+    for (std::uint32_t cp : ui::Font::Decode(text)) {
+        if (cp == '\n') {
+            lines.emplace_back();
+        } else {
+            lines.back().push_back(cp);
+        }
+    }
+    const float lineHeight = font.LineHeight(size);
+    const float ascent = font.Ascent(size);
+    const float firstTop = top(lineHeight * static_cast<float>(lines.size()));
+    for (std::size_t l = 0; l < lines.size(); ++l) {
+        const std::vector<std::uint32_t>& line = lines[l];
+        auto advance = [&](std::size_t i) {
+            return font.Advance(line[i], i + 1 < line.size() ? line[i + 1] : 0, size);
+        };
+        float width = 0.0f;
+        for (std::size_t i = 0; i < line.size(); ++i)
+            width += advance(i);
+        float pen = lineStart(width);
+        const float baseline = firstTop - ascent - lineHeight * static_cast<float>(l);
+        for (std::size_t i = 0; i < line.size(); ++i) {
+            const GlyphAtlas::Glyph& g = atlas.Get(font, line[i], atlasPixels);
+            if (g.width > 0 && g.height > 0) letter(g, pen, baseline);
+            pen += advance(i);
+        }
+    }
+}
+
+// The two triangles of a letter's box from `lo` to `hi` (y up): each corner goes through
+// `point` once, then `vertex(point, atlas uv)` six times; the atlas's rows run down.
+template <class Point, class Vertex>
+void GlyphQuad(const GlyphAtlas::Glyph& g, const Vec2& lo, const Vec2& hi, Point&& point, Vertex&& vertex) {
+    const Vec3 corners[4] = {point(lo), point(Vec2(lo.x, hi.y)), point(hi), point(Vec2(hi.x, lo.y))};
+    const Vec2 uvs[4] = {
+        {g.uvMin.x, g.uvMax.y}, {g.uvMin.x, g.uvMin.y}, {g.uvMax.x, g.uvMin.y}, {g.uvMax.x, g.uvMax.y}};
+    for (int k : {0, 1, 2, 0, 2, 3})
+        vertex(corners[k], uvs[k]);
 }
 
 }  // namespace
@@ -649,53 +698,32 @@ void GlRenderer::DrawText(const Camera& camera) {
         for (WorldText* label : object.GetComponents<WorldText>()) {
             if (!label->IsActiveAndEnabled() || label->Text().empty()) continue;
             if (!font) font = ui::Font::Default().get();
-            const float lineHeight = font->LineHeight(kPixels);
-            const float ascent = font->Ascent(kPixels);
-            const float scale = label->CharacterSize() / lineHeight;
-            std::vector<std::vector<std::uint32_t>> lines(1);
-            for (std::uint32_t cp : ui::Font::Decode(label->Text())) {
-                if (cp == '\n') {
-                    lines.emplace_back();
-                } else {
-                    lines.back().push_back(cp);
-                }
-            }
-            // Centred on the object vertically, one line high per characterSize.
-            const float top = 0.5f * lineHeight * static_cast<float>(lines.size());
+            const float scale = label->CharacterSize() / font->LineHeight(kPixels);
             const Mat4& model = object.LocalToWorld();
             const Color& c = label->GetColor();
-            for (std::size_t l = 0; l < lines.size(); ++l) {
-                const auto& line = lines[l];
-                float width = 0.0f;
-                for (std::size_t i = 0; i < line.size(); ++i)
-                    width += font->Advance(line[i], i + 1 < line.size() ? line[i + 1] : 0, kPixels);
-                float pen = label->Alignment() == TextAlignment::Left    ? 0.0f
-                            : label->Alignment() == TextAlignment::Right ? -width
-                                                                         : -0.5f * width;
-                const float baseline = top - ascent - lineHeight * static_cast<float>(l);
-                for (std::size_t i = 0; i < line.size(); ++i) {
-                    const GlyphAtlas::Glyph& g = atlas_.Get(*font, line[i], kPixels);
-                    if (g.width > 0 && g.height > 0) {
-                        const float x0 = (pen + static_cast<float>(g.offsetX)) * scale;
-                        const float x1 = x0 + static_cast<float>(g.width) * scale;
-                        const float y1 = (baseline - static_cast<float>(g.offsetY)) * scale;
-                        const float y0 = y1 - static_cast<float>(g.height) * scale;
-                        const Vec3 corners[4] = {
-                            Vec3(model * Vec4(x0, y0, 0.0f, 1.0f)), Vec3(model * Vec4(x0, y1, 0.0f, 1.0f)),
-                            Vec3(model * Vec4(x1, y1, 0.0f, 1.0f)), Vec3(model * Vec4(x1, y0, 0.0f, 1.0f))};
-                        const Vec2 uvs[4] = {{g.uvMin.x, g.uvMax.y},
-                                             {g.uvMin.x, g.uvMin.y},
-                                             {g.uvMax.x, g.uvMin.y},
-                                             {g.uvMax.x, g.uvMax.y}};
-                        for (int k : {0, 1, 2, 0, 2, 3}) {
-                            const Vec3& p = corners[k];
-                            vertices.insert(vertices.end(), {p.x, p.y, p.z, 0.0f, 0.0f, -1.0f, uvs[k].x,
-                                                             uvs[k].y, c.r, c.g, c.b, c.a, 1.0f});
-                        }
-                    }
-                    pen += font->Advance(line[i], i + 1 < line.size() ? line[i + 1] : 0, kPixels);
-                }
-            }
+            const TextAlignment alignment = label->Alignment();
+            LayOutText(
+                atlas_, *font, label->Text(), kPixels, kPixels,
+                // Centred on the object vertically, one line high per characterSize.
+                [](float height) { return 0.5f * height; },
+                [&](float width) {
+                    return alignment == TextAlignment::Left    ? 0.0f
+                           : alignment == TextAlignment::Right ? -width
+                                                               : -0.5f * width;
+                },
+                [&](const GlyphAtlas::Glyph& g, float pen, float baseline) {
+                    const float x0 = (pen + static_cast<float>(g.offsetX)) * scale;
+                    const float x1 = x0 + static_cast<float>(g.width) * scale;
+                    const float y1 = (baseline - static_cast<float>(g.offsetY)) * scale;
+                    const float y0 = y1 - static_cast<float>(g.height) * scale;
+                    GlyphQuad(
+                        g, {x0, y0}, {x1, y1},
+                        [&](const Vec2& p) { return Vec3(model * Vec4(p, 0.0f, 1.0f)); },
+                        [&](const Vec3& p, const Vec2& uv) {
+                            vertices.insert(vertices.end(), {p.x, p.y, p.z, 0.0f, 0.0f, -1.0f, uv.x, uv.y,
+                                                             c.r, c.g, c.b, c.a, 1.0f});
+                        });
+                });
             ++stats_.textLabels;
         }
     });
@@ -872,53 +900,30 @@ void GlRenderer::DrawUi(const Mat4* viewProjection, int width, int height) {
                 item.worldSpace ? 1.0f : std::sqrt(std::fabs(glm::determinant(item.transform.linear)));
             const float pixelSize = item.fontSize * std::max(ppu, 1e-3f);
             const float toLocal = item.fontSize / static_cast<float>(GlyphAtlas::PixelSizeFor(pixelSize));
-            std::vector<std::vector<std::uint32_t>> lines(1);
-            for (std::uint32_t cp : ui::Font::Decode(item.text)) {
-                if (cp == '\n') {
-                    lines.emplace_back();
-                } else {
-                    lines.back().push_back(cp);
-                }
-            }
-            const float lineHeight = font.LineHeight(item.fontSize);
-            const float ascent = font.Ascent(item.fontSize);
-            const float blockHeight = lineHeight * static_cast<float>(lines.size());
             const int align = static_cast<int>(item.alignment);
             const int column = align % 3;  // 0 left, 1 centre, 2 right
             const int row = align / 3;     // 0 top, 1 middle, 2 bottom
-            const float top = row == 0   ? item.max.y
-                              : row == 1 ? 0.5f * (item.min.y + item.max.y) + 0.5f * blockHeight
-                                         : item.min.y + blockHeight;
-            for (std::size_t l = 0; l < lines.size(); ++l) {
-                const auto& line = lines[l];
-                float width = 0.0f;
-                for (std::size_t i = 0; i < line.size(); ++i)
-                    width += font.Advance(line[i], i + 1 < line.size() ? line[i + 1] : 0, item.fontSize);
-                float pen = column == 0   ? item.min.x
-                            : column == 1 ? 0.5f * (item.min.x + item.max.x) - 0.5f * width
-                                          : item.max.x - width;
-                const float baseline = top - ascent - lineHeight * static_cast<float>(l);
-                for (std::size_t i = 0; i < line.size(); ++i) {
-                    const GlyphAtlas::Glyph& g = atlas_.Get(font, line[i], pixelSize);
-                    if (g.width > 0 && g.height > 0) {
-                        const Vec2 lo(pen + static_cast<float>(g.offsetX) * toLocal,
-                                      baseline - static_cast<float>(g.offsetY + g.height) * toLocal);
-                        const Vec2 hi(lo.x + static_cast<float>(g.width) * toLocal,
-                                      baseline - static_cast<float>(g.offsetY) * toLocal);
-                        const Vec3 p00 = place(item, lo), p01 = place(item, {lo.x, hi.y}),
-                                   p11 = place(item, hi), p10 = place(item, {hi.x, lo.y});
-                        const Vec2 t00(g.uvMin.x, g.uvMax.y), t01(g.uvMin.x, g.uvMin.y),
-                            t11(g.uvMax.x, g.uvMin.y), t10(g.uvMax.x, g.uvMax.y);
-                        vertex(p00, t00, item.color);
-                        vertex(p01, t01, item.color);
-                        vertex(p11, t11, item.color);
-                        vertex(p00, t00, item.color);
-                        vertex(p11, t11, item.color);
-                        vertex(p10, t10, item.color);
-                    }
-                    pen += font.Advance(line[i], i + 1 < line.size() ? line[i + 1] : 0, item.fontSize);
-                }
-            }
+            LayOutText(
+                atlas_, font, item.text, item.fontSize, pixelSize,
+                [&](float height) {
+                    return row == 0   ? item.max.y
+                           : row == 1 ? 0.5f * (item.min.y + item.max.y) + 0.5f * height
+                                      : item.min.y + height;
+                },
+                [&](float width) {
+                    return column == 0   ? item.min.x
+                           : column == 1 ? 0.5f * (item.min.x + item.max.x) - 0.5f * width
+                                         : item.max.x - width;
+                },
+                [&](const GlyphAtlas::Glyph& g, float pen, float baseline) {
+                    const Vec2 lo(pen + static_cast<float>(g.offsetX) * toLocal,
+                                  baseline - static_cast<float>(g.offsetY + g.height) * toLocal);
+                    const Vec2 hi(lo.x + static_cast<float>(g.width) * toLocal,
+                                  baseline - static_cast<float>(g.offsetY) * toLocal);
+                    GlyphQuad(
+                        g, lo, hi, [&](const Vec2& p) { return place(item, p); },
+                        [&](const Vec3& p, const Vec2& uv) { vertex(p, uv, item.color); });
+                });
         }
     }
     if (vertices.empty()) return;
