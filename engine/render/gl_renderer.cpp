@@ -498,6 +498,8 @@ unsigned GlRenderer::TextureOf(const std::shared_ptr<Texture>& texture) {
 }
 
 void GlRenderer::ForgetDeadAssets() {
+    // Skinned renderers that are gone give back their deformed meshes (swept just below).
+    std::erase_if(skinned_, [](const auto& entry) { return !entry.second.owner; });
     for (auto it = meshes_.begin(); it != meshes_.end();) {
         it = it->second->owner.expired() ? meshes_.erase(it) : std::next(it);
     }
@@ -556,13 +558,16 @@ void GlRenderer::Collect(const Camera& camera) {
             Mat4 model = object.LocalToWorld();
             if (renderer->IsSkinned()) {
                 auto& skinned = static_cast<SkinnedMeshRenderer&>(*renderer);
-                std::shared_ptr<Mesh>& deformed = skinned_[renderer];
-                if (!deformed) deformed = std::make_shared<Mesh>(*mesh);
+                SkinnedCopy& copy = skinned_[renderer];
+                // A new renderer at a freed one's address, a new mesh or a changed one: copy again.
+                if (!copy.owner || copy.source.lock() != mesh || copy.sourceVersion != mesh->Version()) {
+                    copy = {Ref<Renderer>(renderer), mesh, mesh->Version(), std::make_shared<Mesh>(*mesh)};
+                }
                 skinned.Skin(positions, normals);
-                deformed->positions = positions;
-                deformed->normals = normals;
-                deformed->Finish();
-                mesh = deformed;
+                copy.deformed->positions = positions;
+                copy.deformed->normals = normals;
+                copy.deformed->Finish();
+                mesh = copy.deformed;
                 model = Mat4(1.0f);
             }
             for (int s = 0; s < mesh->SubMeshCount(); ++s) {
@@ -993,9 +998,6 @@ void GlRenderer::DrawFrame(int width, int height) {
         glBindVertexArray(0);
         return;
     }
-
-    // Skinned renderers that are gone give back their deformed meshes.
-    if (frame_ % 120 == 0) skinned_.clear();
 
     const float aspect = static_cast<float>(width) / static_cast<float>(std::max(1, height));
     const Mat4 viewProjection = camera->ProjectionMatrix(aspect) * camera->ViewMatrix();

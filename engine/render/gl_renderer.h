@@ -17,6 +17,7 @@
 
 #include "engine/core/color.h"
 #include "engine/core/math.h"
+#include "engine/core/ref.h"
 #include "engine/render/frame_stats.h"
 #include "engine/render/glyph_atlas.h"
 
@@ -31,6 +32,7 @@ class Mesh;
 class Texture;
 class Material;
 class Camera;
+class Renderer;
 
 class GlRenderer {
 public:
@@ -103,8 +105,15 @@ private:
     std::vector<Batch> opaque_;
     std::vector<Batch> transparent_;
     std::vector<Instance> instanceData_;
-    // Skinned renderers deform into meshes of their own, kept while they live.
-    std::unordered_map<const void*, std::shared_ptr<Mesh>> skinned_;
+    // Skinned renderers deform into meshes of their own, copied from their mesh as it was
+    // (its version) and kept while the renderer lives.
+    struct SkinnedCopy {
+        Ref<Renderer> owner;
+        std::weak_ptr<const Mesh> source;
+        unsigned sourceVersion = 0;
+        std::shared_ptr<Mesh> deformed;
+    };
+    std::unordered_map<const Renderer*, SkinnedCopy> skinned_;
     std::shared_ptr<Mesh> quad_;
     GlyphAtlas atlas_;
     unsigned atlasTexture_ = 0;

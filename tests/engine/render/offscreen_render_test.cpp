@@ -16,6 +16,7 @@
 #include "engine/render/particle_effect.h"
 #include "engine/render/render_module.h"
 #include "engine/render/render_test_options.h"
+#include "engine/render/skinned_mesh_renderer.h"
 #include "engine/render/window.h"
 #include "engine/render/world_text.h"
 
@@ -120,6 +121,27 @@ TEST_F(OffscreenRenderTest, SharedMeshesGoOutInOneDrawCallAndLitFacesAreShaded) 
     EXPECT_EQ(stats.instances, 20);
     EXPECT_EQ(stats.drawCalls, 2) << "the sky and one instanced call";
     EXPECT_EQ(stats.triangles, 1 + 20 * 12);
+}
+
+TEST_F(OffscreenRenderTest, ASkinnedRendererDrawsTheMeshItHoldsNow) {
+    engine::Window window({.width = 64, .height = 64, .vsync = false});
+    MakeCamera();
+    Object& body = Object::Create("Body");
+    auto& renderer = body.AddComponent<engine::SkinnedMeshRenderer>();
+    renderer.SetSharedMaterial(0, std::make_shared<engine::Material>(Color::Red(), engine::Shading::Unlit));
+    auto trianglesDrawn = [&] {
+        engine.RunFrame();
+        return engine::RenderModule::Current()->LastFrame().triangles - 1;  // less the sky's
+    };
+    renderer.SetMesh(engine::MeshPrimitives::Box());
+    EXPECT_EQ(trianglesDrawn(), 12);
+    // Another mesh, then that mesh changed in place: the deformed copy follows at once.
+    auto sphere = engine::MeshPrimitives::Sphere();
+    renderer.SetMesh(sphere);
+    EXPECT_EQ(trianglesDrawn(), sphere->TriangleCount());
+    sphere->indices.resize(sphere->indices.size() - 3);
+    sphere->Finish();
+    EXPECT_EQ(trianglesDrawn(), sphere->TriangleCount());
 }
 
 TEST_F(OffscreenRenderTest, ParticlesAndWorldTextAreDrawn) {
