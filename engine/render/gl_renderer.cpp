@@ -638,8 +638,7 @@ void GlRenderer::DrawSky(const Camera* camera) {
     ++stats_.triangles;
 }
 
-void GlRenderer::DrawBatches(std::vector<Batch>& batches, const Camera* camera, bool transparent) {
-    (void)camera;
+void GlRenderer::DrawBatches(std::vector<Batch>& batches, bool transparent) {
     if (batches.empty()) return;
     // Every instance of every batch goes up in one buffer; each batch points into it.
     instanceData_.clear();
@@ -693,8 +692,7 @@ void GlRenderer::DrawBatches(std::vector<Batch>& batches, const Camera* camera, 
     }
 }
 
-void GlRenderer::DrawText(const Camera& camera) {
-    (void)camera;
+void GlRenderer::DrawText() {
     std::vector<float> vertices;
     const ui::Font* font = nullptr;
     // Glyphs come from the shared atlas at this size; the label scales them to its lines.
@@ -1031,9 +1029,9 @@ void GlRenderer::DrawFrame(int width, int height) {
     glDepthFunc(GL_LEQUAL);
     glFrontFace(GL_CW);
     glCullFace(GL_BACK);
-    DrawBatches(opaque_, camera, false);
-    DrawBatches(transparent_, camera, true);
-    DrawText(*camera);
+    DrawBatches(opaque_, false);
+    DrawBatches(transparent_, true);
+    DrawText();
     DrawUi(&viewProjection, width, height);
     glDepthMask(GL_TRUE);
     glBindVertexArray(0);

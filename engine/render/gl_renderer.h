@@ -73,8 +73,8 @@ private:
     GpuTexture& NewTexture(const std::shared_ptr<const Asset>& asset);
     void Collect(const Camera& camera);
     void DrawSky(const Camera* camera);
-    void DrawBatches(std::vector<Batch>& batches, const Camera* camera, bool transparent);
-    void DrawText(const Camera& camera);
+    void DrawBatches(std::vector<Batch>& batches, bool transparent);
+    void DrawText();
     // The UI's draw list: world canvases in the scene, then screen canvases over everything.
     void DrawUi(const Mat4* viewProjection, int width, int height);
     unsigned AtlasTexture();
