@@ -20,23 +20,11 @@ void ForEachGroup(const Object& object, F&& visit) {
 }
 }  // namespace
 
-float CanvasGroup::EffectiveAlpha(const Object& object) {
-    float alpha = 1.0f;
-    ForEachGroup(object, [&](const CanvasGroup& group) { alpha *= group.alpha_; });
-    return alpha;
-}
-
 bool CanvasGroup::EffectiveInteractable(const Object& object) {
     bool interactable = true;
     ForEachGroup(object,
                  [&](const CanvasGroup& group) { interactable = interactable && group.interactable_; });
     return interactable;
-}
-
-bool CanvasGroup::EffectiveBlocksRaycasts(const Object& object) {
-    bool blocks = true;
-    ForEachGroup(object, [&](const CanvasGroup& group) { blocks = blocks && group.blocksRaycasts_; });
-    return blocks;
 }
 
 }  // namespace engine::ui

@@ -20,11 +20,9 @@ public:
     void SetBlocksRaycasts(bool blocks) { blocksRaycasts_ = blocks; }
     bool IgnoreParentGroups() const { return ignoreParentGroups_; }
 
-    // The product of the alphas of every enabled group on the object and above it.
-    static float EffectiveAlpha(const Object& object);
-    // False when any enabled group on the object or above it is not interactable.
+    // False when any enabled group on the object or above it is not interactable. (Alpha and
+    // raycast blocking are gathered by the UI's layout walk on its way down the tree.)
     static bool EffectiveInteractable(const Object& object);
-    static bool EffectiveBlocksRaycasts(const Object& object);
 
 private:
     float alpha_ = 1.0f;
