@@ -11,6 +11,5 @@ VELKAR_REFLECT(engine::ui::Image) {
         .Field("imageType", &Image::imageType_)
         .Field("fillMethod", &Image::fillMethod_)
         .Field("fillOrigin", &Image::fillOrigin_)
-        .Field("fillAmount", &Image::fillAmount_)
-        .Field("preserveAspect", &Image::preserveAspect_);
+        .Field("fillAmount", &Image::fillAmount_);
 }

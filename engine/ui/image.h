@@ -26,7 +26,6 @@ public:
     int FillOrigin() const { return fillOrigin_; }
     float FillAmount() const { return fillAmount_; }
     void SetFillAmount(float amount) { fillAmount_ = amount < 0.0f ? 0.0f : (amount > 1.0f ? 1.0f : amount); }
-    bool PreserveAspect() const { return preserveAspect_; }
 
 private:
     std::shared_ptr<Sprite> sprite_;
@@ -34,7 +33,6 @@ private:
     FillMethod fillMethod_ = FillMethod::Horizontal;
     int fillOrigin_ = 0;
     float fillAmount_ = 1.0f;
-    bool preserveAspect_ = false;
 };
 
 }  // namespace engine::ui
