@@ -26,11 +26,6 @@ void AdjacentPairCache::cleanProxyFromPairs(btBroadphaseProxy* proxy, btDispatch
     }
 }
 
-int AdjacentPairCache::PartnerCount(const btBroadphaseProxy* proxy) const {
-    auto found = partners_.find(proxy);
-    return found == partners_.end() ? 0 : static_cast<int>(found->second.size());
-}
-
 void AdjacentPairCache::Link(btBroadphaseProxy* from, btBroadphaseProxy* to) {
     partners_[from].insert(to);
 }

@@ -18,9 +18,6 @@ public:
     void removeOverlappingPairsContainingProxy(btBroadphaseProxy* proxy, btDispatcher* dispatcher) override;
     void cleanProxyFromPairs(btBroadphaseProxy* proxy, btDispatcher* dispatcher) override;
 
-    // How many pairs `proxy` is part of.
-    int PartnerCount(const btBroadphaseProxy* proxy) const;
-
 private:
     // Told of every pair the cache adds and removes, whoever adds or removes it.
     struct Tracker final : btOverlappingPairCallback {
