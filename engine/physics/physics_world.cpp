@@ -688,15 +688,11 @@ struct PhysicsWorld::Impl {
             unsigned version = proxy->object->PoseVersion();
             if (version == proxy->poseVersion) continue;
             proxy->poseVersion = version;
-            const Mat4& toWorld = proxy->object->LocalToWorld();
-            Vec3 scale{glm::length(Vec3(toWorld[0])), glm::length(Vec3(toWorld[1])),
-                       glm::length(Vec3(toWorld[2]))};
-            if (!SameScale(scale, proxy->builtScale)) {
+            if (!SameScale(proxy->object->LossyScale(), proxy->builtScale)) {
                 rescaled.push_back(proxy->collider);
                 continue;
             }
-            proxy->standalone->setWorldTransform(btTransform(
-                ToBt(proxy->object->Rotation()), ToBt(Vec3(toWorld * Vec4(proxy->center, 1.0f)))));
+            proxy->standalone->setWorldTransform(ColliderPose(*proxy));
             RefreshBounds(*proxy);
         }
         std::vector<BodyProxy*> rescaledBodies;
