@@ -26,22 +26,18 @@ Material::Material(const engine::Color& color, Shading shading) : color_(color),
 
 void Material::SetColor(const engine::Color& color) {
     color_ = color;
-    ++version_;
 }
 
 void Material::SetTexture(std::shared_ptr<Texture> texture) {
     texture_ = std::move(texture);
-    ++version_;
 }
 
 void Material::SetShading(Shading shading) {
     shading_ = shading;
-    ++version_;
 }
 
 void Material::SetBlend(BlendMode blend) {
     blend_ = blend;
-    ++version_;
 }
 
 std::shared_ptr<Material> Material::Copy() const {

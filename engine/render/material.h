@@ -43,9 +43,6 @@ public:
     // Whether this is a copy made from another material.
     bool IsCopy() const { return isCopy_; }
 
-    // Counts every change, for caches of derived data.
-    unsigned Version() const { return version_; }
-
     // The white lit material drawn where a renderer has none.
     static const std::shared_ptr<Material>& Default();
 
@@ -55,7 +52,6 @@ private:
     Shading shading_ = Shading::Lit;
     BlendMode blend_ = BlendMode::Opaque;
     bool isCopy_ = false;
-    unsigned version_ = 0;
 };
 
 }  // namespace engine
