@@ -511,6 +511,7 @@ void GlRenderer::ForgetDeadAssets() {
 void GlRenderer::Collect(const Camera& camera) {
     opaque_.clear();
     transparent_.clear();
+    texts_.clear();
     using Key = std::tuple<const GpuMesh*, int, GLuint, bool, BlendMode, bool>;
     std::map<Key, std::size_t> opaqueIndex;
     std::map<Key, std::size_t> transparentIndex;
@@ -551,7 +552,12 @@ void GlRenderer::Collect(const Camera& camera) {
     std::vector<Vec3> positions, normals;
     ForEachActiveObject([&](Object& object) {
         for (int i = 0; i < object.ComponentCount(); ++i) {
-            auto* renderer = dynamic_cast<Renderer*>(&object.ComponentAt(i));
+            Component& component = object.ComponentAt(i);
+            if (const auto* label = dynamic_cast<const WorldText*>(&component)) {
+                if (label->IsActiveAndEnabled() && !label->Text().empty()) texts_.push_back(label);
+                continue;
+            }
+            auto* renderer = dynamic_cast<Renderer*>(&component);
             if (!renderer || !renderer->IsActiveAndEnabled() || !renderer->visible || !renderer->GetMesh())
                 continue;
             std::shared_ptr<Mesh> mesh = renderer->GetMesh();
@@ -697,39 +703,35 @@ void GlRenderer::DrawText() {
     const ui::Font* font = nullptr;
     // Glyphs come from the shared atlas at this size; the label scales them to its lines.
     constexpr float kPixels = 64.0f;
-    ForEachActiveObject([&](Object& object) {
-        for (WorldText* label : object.GetComponents<WorldText>()) {
-            if (!label->IsActiveAndEnabled() || label->Text().empty()) continue;
-            if (!font) font = ui::Font::Default().get();
-            const float scale = label->CharacterSize() / font->LineHeight(kPixels);
-            const Mat4& model = object.LocalToWorld();
-            const Color& c = label->GetColor();
-            const TextAlignment alignment = label->Alignment();
-            LayOutText(
-                atlas_, *font, label->Text(), kPixels, kPixels,
-                // Centred on the object vertically, one line high per characterSize.
-                [](float height) { return 0.5f * height; },
-                [&](float width) {
-                    return alignment == TextAlignment::Left    ? 0.0f
-                           : alignment == TextAlignment::Right ? -width
-                                                               : -0.5f * width;
-                },
-                [&](const GlyphAtlas::Glyph& g, float pen, float baseline) {
-                    const float x0 = (pen + static_cast<float>(g.offsetX)) * scale;
-                    const float x1 = x0 + static_cast<float>(g.width) * scale;
-                    const float y1 = (baseline - static_cast<float>(g.offsetY)) * scale;
-                    const float y0 = y1 - static_cast<float>(g.height) * scale;
-                    GlyphQuad(
-                        g, {x0, y0}, {x1, y1},
-                        [&](const Vec2& p) { return Vec3(model * Vec4(p, 0.0f, 1.0f)); },
-                        [&](const Vec3& p, const Vec2& uv) {
-                            vertices.insert(vertices.end(), {p.x, p.y, p.z, 0.0f, 0.0f, -1.0f, uv.x, uv.y,
-                                                             c.r, c.g, c.b, c.a, 1.0f});
-                        });
-                });
-            ++stats_.textLabels;
-        }
-    });
+    for (const WorldText* label : texts_) {
+        if (!font) font = ui::Font::Default().get();
+        const float scale = label->CharacterSize() / font->LineHeight(kPixels);
+        const Mat4& model = label->GetObject().LocalToWorld();
+        const Color& c = label->GetColor();
+        const TextAlignment alignment = label->Alignment();
+        LayOutText(
+            atlas_, *font, label->Text(), kPixels, kPixels,
+            // Centred on the object vertically, one line high per characterSize.
+            [](float height) { return 0.5f * height; },
+            [&](float width) {
+                return alignment == TextAlignment::Left    ? 0.0f
+                       : alignment == TextAlignment::Right ? -width
+                                                           : -0.5f * width;
+            },
+            [&](const GlyphAtlas::Glyph& g, float pen, float baseline) {
+                const float x0 = (pen + static_cast<float>(g.offsetX)) * scale;
+                const float x1 = x0 + static_cast<float>(g.width) * scale;
+                const float y1 = (baseline - static_cast<float>(g.offsetY)) * scale;
+                const float y0 = y1 - static_cast<float>(g.height) * scale;
+                GlyphQuad(
+                    g, {x0, y0}, {x1, y1}, [&](const Vec2& p) { return Vec3(model * Vec4(p, 0.0f, 1.0f)); },
+                    [&](const Vec3& p, const Vec2& uv) {
+                        vertices.insert(vertices.end(), {p.x, p.y, p.z, 0.0f, 0.0f, -1.0f, uv.x, uv.y, c.r,
+                                                         c.g, c.b, c.a, 1.0f});
+                    });
+            });
+        ++stats_.textLabels;
+    }
     if (vertices.empty()) return;
     StreamVertices(vertices);
     BindAtlas();

@@ -33,6 +33,7 @@ class Texture;
 class Material;
 class Camera;
 class Renderer;
+class WorldText;
 
 class GlRenderer {
 public:
@@ -74,6 +75,7 @@ private:
     void Collect(const Camera& camera);
     void DrawSky(const Camera* camera);
     void DrawBatches(std::vector<Batch>& batches, bool transparent);
+    // Draws the labels Collect found.
     void DrawText();
     // The UI's draw list: world canvases in the scene, then screen canvases over everything.
     void DrawUi(const Mat4* viewProjection, int width, int height);
@@ -105,6 +107,8 @@ private:
     std::vector<Batch> opaque_;
     std::vector<Batch> transparent_;
     std::vector<Instance> instanceData_;
+    // The world text labels to draw this frame, found by Collect's walk over the scene.
+    std::vector<const WorldText*> texts_;
     // Skinned renderers deform into meshes of their own, copied from their mesh as it was
     // (its version) and kept while the renderer lives.
     struct SkinnedCopy {
