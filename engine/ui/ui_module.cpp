@@ -120,18 +120,21 @@ struct UiModule::Walk {
         Shadow* shadow = object.GetComponent<Shadow>();
         for (Graphic* graphic : object.GetComponents<Graphic>()) {
             if (!graphic->Enabled()) continue;
-            UiDrawItem item = Describe(*graphic, transform, min, min + size, alpha);
-            if (shadow && shadow->Enabled() && draw) {
-                UiDrawItem behind = item;
-                behind.shadow = true;
-                // The distance is in canvas units; a screen canvas's surface is in pixels.
-                behind.transform.offset += shadow->EffectDistance() * scaleFactor;
-                Color tint = shadow->EffectColor();
-                tint.a *= item.color.a;
-                behind.color = tint;
-                draw->push_back(std::move(behind));
+            // The layout and hit-test walks only place things: describing them is for drawing.
+            if (draw) {
+                UiDrawItem item = Describe(*graphic, transform, min, min + size, alpha);
+                if (shadow && shadow->Enabled()) {
+                    UiDrawItem behind = item;
+                    behind.shadow = true;
+                    // The distance is in canvas units; a screen canvas's surface is in pixels.
+                    behind.transform.offset += shadow->EffectDistance() * scaleFactor;
+                    Color tint = shadow->EffectColor();
+                    tint.a *= item.color.a;
+                    behind.color = tint;
+                    draw->push_back(std::move(behind));
+                }
+                draw->push_back(std::move(item));
             }
-            if (draw) draw->push_back(std::move(item));
             if (hits && screenSpace && blocks && graphic->RaycastTarget()) {
                 hits->push_back({transform, min, min + size, Ref<Object>(&object)});
             }
