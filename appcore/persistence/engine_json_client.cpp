@@ -2,7 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/core/content_error.h"
+#include "engine/core/content_file.h"
 #include "engine/core/field_io.h"
 
 VELKAR_REFLECT(AppCore::EngineJsonClient) {}
@@ -19,12 +19,7 @@ std::string EngineJsonClient::SerializeValue(const engine::TypeDesc& desc, const
 bool EngineJsonClient::DeserializeValue(const engine::TypeDesc& desc, void* value,
                                         const std::string& json) const {
     if (json.empty()) return false;
-    nlohmann::json document;
-    try {
-        document = nlohmann::json::parse(json);
-    } catch (const nlohmann::json::parse_error& error) {
-        throw engine::ContentError(kSource, "", "", std::string("not valid JSON: ") + error.what());
-    }
+    const nlohmann::json document = engine::ParseContentJson(json, kSource);
     if (document.is_null()) return false;
     engine::ReadContext context;
     context.file = kSource;

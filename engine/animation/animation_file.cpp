@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "engine/core/content_error.h"
+#include "engine/core/content_file.h"
 #include "engine/core/engine.h"
 #include "engine/core/field_io.h"
 
@@ -19,12 +20,7 @@ std::string ReadAnimationFile(const std::string& path, const TypeInfo& type, voi
     if (!in) throw ContentError(file, "", "", "the file cannot be read");
     std::ostringstream text;
     text << in.rdbuf();
-    nlohmann::json document;
-    try {
-        document = nlohmann::json::parse(text.str());
-    } catch (const nlohmann::json::parse_error& error) {
-        throw ContentError(file, "", "", std::string("not valid JSON: ") + error.what());
-    }
+    const nlohmann::json document = ParseContentJson(text.str(), file);
     ReadContext context;
     context.file = file;
     ReadFields(type, record, document, context);

@@ -2,9 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include <fstream>
-
 #include "engine/core/content_error.h"
+#include "engine/core/content_file.h"
 #include "engine/core/engine.h"
 #include "engine/core/field_io.h"
 
@@ -66,14 +65,8 @@ const bool kMaterialLoader =
         if (relative.size() < 5 || relative.substr(relative.size() - 5) != ".json") relative += ".json";
         ReadContext context;
         context.file = Engine::Current().ContentPath(relative);
-        std::ifstream in(context.file);
-        if (!in) throw ContentError(context.file, "", "", "cannot open the material file");
-        nlohmann::json node;
-        try {
-            node = nlohmann::json::parse(in);
-        } catch (const nlohmann::json::parse_error& error) {
-            throw ContentError(context.file, "", "", std::string("not valid JSON: ") + error.what());
-        }
+        const nlohmann::json node =
+            ParseContentJson(ReadContentFile(context.file, "the material file"), context.file);
         if (!node.is_object()) throw ContentError(context.file, "", "", "expected an object");
         auto material = std::make_shared<Material>();
         ReadFields(*TypeOf<Material>(), material.get(), node, context);

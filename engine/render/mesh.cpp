@@ -2,10 +2,10 @@
 
 #include <nlohmann/json.hpp>
 
-#include <fstream>
 #include <stdexcept>
 
 #include "engine/core/content_error.h"
+#include "engine/core/content_file.h"
 #include "engine/core/engine.h"
 #include "engine/render/mesh_primitives.h"
 
@@ -217,14 +217,7 @@ const bool kMeshLoader =
         std::string relative = path;
         if (relative.size() < 5 || relative.substr(relative.size() - 5) != ".json") relative += ".json";
         const std::string file = Engine::Current().ContentPath(relative);
-        std::ifstream in(file);
-        if (!in) throw ContentError(file, "", "", "cannot open the mesh file");
-        json node;
-        try {
-            node = json::parse(in);
-        } catch (const json::parse_error& error) {
-            Fail(file, "", std::string("not valid JSON: ") + error.what());
-        }
+        const json node = ParseContentJson(ReadContentFile(file, "the mesh file"), file);
         if (!node.is_object()) Fail(file, "", "expected an object");
         return node.contains("primitive") ? FromPrimitive(node, file) : FromGeometry(node, file);
     });

@@ -3,10 +3,9 @@
 #include <stb_truetype.h>
 
 #include <algorithm>
-#include <fstream>
-#include <iterator>
 
 #include "engine/core/content_error.h"
+#include "engine/core/content_file.h"
 #include "engine/core/engine.h"
 
 namespace engine::ui {
@@ -117,9 +116,8 @@ std::vector<std::uint32_t> Font::Decode(std::string_view utf8) {
 namespace {
 const bool kFontLoader = AssetLoaders::Register(typeid(Font), [](const std::string& path) {
     std::string file = Engine::Current().ContentPath(path);
-    std::ifstream in(file, std::ios::binary);
-    if (!in) throw ContentError(file, "", "", "cannot open the font");
-    std::vector<std::uint8_t> data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string bytes = ReadContentFile(file, "the font");
+    std::vector<std::uint8_t> data(bytes.begin(), bytes.end());
     return std::make_shared<Font>(std::move(data), file);
 });
 }  // namespace
