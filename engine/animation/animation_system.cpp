@@ -12,7 +12,7 @@ const bool kRegistered = RegisterModule(
 
 AnimationSystem* AnimationSystem::Find() {
     (void)kRegistered;
-    return Engine::HasCurrent() ? Engine::Current().Module<AnimationSystem>() : nullptr;
+    return Engine::CurrentModule<AnimationSystem>();
 }
 
 void AnimationSystem::StepAnimation(float frameTime) {

@@ -52,7 +52,7 @@ AudioModule::AudioModule(Engine& engine)
 AudioModule::~AudioModule() = default;
 
 AudioModule* AudioModule::Current() {
-    return Engine::HasCurrent() ? Engine::Current().Module<AudioModule>() : nullptr;
+    return Engine::CurrentModule<AudioModule>();
 }
 
 std::shared_ptr<void> AudioModule::Register(AudioSource* source) {

@@ -96,6 +96,12 @@ public:
         }
         return nullptr;
     }
+    // The running engine's module of type T: null when no engine runs (a component used
+    // outside a game) or the engine has no such module.
+    template <class T>
+    static T* CurrentModule() {
+        return HasCurrent() ? Current().Module<T>() : nullptr;
+    }
 
     // --- scenes
     // The scene new objects go to: the last loaded one (an empty one is made if none is).

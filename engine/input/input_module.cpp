@@ -37,7 +37,7 @@ InputModule::InputModule(Engine& engine) {
 }
 
 InputModule* InputModule::Find() {
-    return Engine::HasCurrent() ? Engine::Current().Module<InputModule>() : nullptr;
+    return Engine::CurrentModule<InputModule>();
 }
 
 std::optional<ScreenSize> InputModule::ParseScreenSize(const std::string& text) {

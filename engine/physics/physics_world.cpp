@@ -922,7 +922,7 @@ PhysicsWorld::PhysicsWorld(const PhysicsSettings& settings) : impl_(std::make_un
 PhysicsWorld::~PhysicsWorld() = default;
 
 PhysicsWorld* PhysicsWorld::Find() {
-    return Engine::HasCurrent() ? Engine::Current().Module<PhysicsWorld>() : nullptr;
+    return Engine::CurrentModule<PhysicsWorld>();
 }
 
 void PhysicsWorld::PhysicsStep(float step) {

@@ -14,7 +14,7 @@ const bool kRegistered = RegisterModule(ParticleModule::kOrder, [](Engine&) -> s
 }  // namespace
 
 ParticleModule* ParticleModule::Current() {
-    return Engine::HasCurrent() ? Engine::Current().Module<ParticleModule>() : nullptr;
+    return Engine::CurrentModule<ParticleModule>();
 }
 
 void ParticleModule::Add(ParticleEffect& effect) {

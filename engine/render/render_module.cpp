@@ -21,7 +21,7 @@ RenderModule::~RenderModule() {
 }
 
 RenderModule* RenderModule::Current() {
-    return Engine::HasCurrent() ? Engine::Current().Module<RenderModule>() : nullptr;
+    return Engine::CurrentModule<RenderModule>();
 }
 
 void RenderModule::AttachContext(int width, int height) {

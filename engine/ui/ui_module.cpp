@@ -67,7 +67,7 @@ const bool kRegistered =
 UiModule::UiModule(Engine&) {}
 
 UiModule* UiModule::Find() {
-    return Engine::HasCurrent() ? Engine::Current().Module<UiModule>() : nullptr;
+    return Engine::CurrentModule<UiModule>();
 }
 
 void UiModule::AddCanvas(Canvas& canvas) {
