@@ -17,6 +17,11 @@ struct Color {
     bool operator==(const Color&) const = default;
 };
 
+// Component-wise product: a tint applied to a colour.
+constexpr Color operator*(const Color& a, const Color& b) {
+    return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a};
+}
+
 // Component-wise linear interpolation, t not clamped.
 constexpr Color Lerp(const Color& from, const Color& to, float t) {
     return {from.r + (to.r - from.r) * t, from.g + (to.g - from.g) * t, from.b + (to.b - from.b) * t,

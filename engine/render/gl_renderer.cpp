@@ -544,10 +544,6 @@ void GlRenderer::Collect(const Camera& camera) {
         batch.distance = std::min(batch.distance, glm::distance(eye, Vec3(instance.model[3])));
         batch.instances.push_back(instance);
     };
-    auto tinted = [](const Material& material, const Color& tint) {
-        const Color& c = material.GetColor();
-        return Color{c.r * tint.r, c.g * tint.g, c.b * tint.b, c.a * tint.a};
-    };
 
     std::vector<Vec3> positions, normals;
     ForEachActiveObject([&](Object& object) {
@@ -611,7 +607,7 @@ void GlRenderer::Collect(const Camera& camera) {
                             glm::scale(Mat4(1.0f), Vec3(size));
                 }
                 model[3] = Vec4(at, 1.0f);
-                add(mesh, 0, material, !billboard, {model, tinted(material, effect->ColorOf(particle))},
+                add(mesh, 0, material, !billboard, {model, material.GetColor() * effect->ColorOf(particle)},
                     texture);
                 ++stats_.particles;
             }

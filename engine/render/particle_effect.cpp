@@ -49,10 +49,6 @@ float Between(const Vec2& range) {
     const float high = std::max(range.x, range.y);
     return low == high ? low : Random::Range(low, high);
 }
-
-Color Multiply(const Color& a, const Color& b) {
-    return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a};
-}
 }  // namespace
 
 void ParticleEffect::OnActivated() {
@@ -198,7 +194,7 @@ float ParticleEffect::SizeOf(const Particle& particle) const {
 
 Color ParticleEffect::ColorOf(const Particle& particle) const {
     const float t = std::clamp(particle.NormalizedAge(), 0.0f, 1.0f);
-    return Multiply(particle.color, Lerp(colorOverLifeStart, colorOverLifeEnd, t));
+    return particle.color * Lerp(colorOverLifeStart, colorOverLifeEnd, t);
 }
 
 Vec3 ParticleEffect::WorldPosition(const Particle& particle) const {
