@@ -2,10 +2,8 @@
 
 #include <stdexcept>
 
-#include "engine/core/content_error.h"
 #include "engine/core/engine.h"
-
-#include <stb_image.h>
+#include "engine/core/image_file.h"
 
 namespace engine {
 
@@ -24,13 +22,8 @@ std::shared_ptr<Texture> Texture::Solid(const Color& color) {
 }
 
 std::shared_ptr<Texture> Texture::FromFile(const std::string& file) {
-    int width = 0, height = 0, channels = 0;
-    stbi_uc* data = stbi_load(file.c_str(), &width, &height, &channels, 4);
-    if (!data)
-        throw ContentError(file, "", "", std::string("cannot read the image: ") + stbi_failure_reason());
-    std::vector<std::uint8_t> pixels(data, data + static_cast<std::size_t>(width) * height * 4);
-    stbi_image_free(data);
-    return std::make_shared<Texture>(width, height, std::move(pixels));
+    DecodedImage image = DecodeImageFile(file, "cannot read the image");
+    return std::make_shared<Texture>(image.width, image.height, std::move(image.rgba));
 }
 
 Color Texture::PixelAt(int x, int y) const {
