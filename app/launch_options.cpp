@@ -117,23 +117,12 @@ std::optional<int> ParseLaunchOptions(int argc, char** argv, LaunchOptions& opti
         return 2;
     };
     if (*windowSizeOption) {
-        const auto x = windowSize.find('x');
-        int width = 0, height = 0;
-        try {
-            if (x == std::string::npos) throw std::invalid_argument(windowSize);
-            std::size_t used = 0;
-            width = std::stoi(windowSize.substr(0, x), &used);
-            if (used != x) throw std::invalid_argument(windowSize);
-            height = std::stoi(windowSize.substr(x + 1), &used);
-            if (used != windowSize.size() - x - 1) throw std::invalid_argument(windowSize);
-        } catch (const std::exception&) {
-            width = 0;
-        }
-        if (width < 64 || height < 64 || width > 8192 || height > 8192)
+        const std::optional<engine::ScreenSize> size = engine::InputModule::ParseScreenSize(windowSize);
+        if (!size || size->width < 64 || size->height < 64 || size->width > 8192 || size->height > 8192)
             return fail("--window-size: expected WIDTHxHEIGHT in pixels (64 to 8192 each), got '" +
                         windowSize + "'");
-        options.windowWidth = width;
-        options.windowHeight = height;
+        options.windowWidth = size->width;
+        options.windowHeight = size->height;
     }
     if (*everyOption) {
         try {
