@@ -91,7 +91,7 @@ std::optional<int> ParseLaunchOptions(int argc, char** argv, LaunchOptions& opti
     }
     if (!options.inputFile.empty()) {
         try {
-            engine::ScriptedPointerSource::FromFile(options.inputFile);
+            options.inputTimeline = engine::ScriptedPointerSource::FromFile(options.inputFile);
         } catch (const engine::ContentError& error) {
             std::cerr << "--input: " << error.what() << "\n";
             return 2;

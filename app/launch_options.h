@@ -2,8 +2,11 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
+
+#include "engine/input/scripted_pointer_source.h"
 
 namespace Velkar {
 
@@ -17,7 +20,10 @@ struct LaunchOptions {
     // Sound output: "auto", "device" or "virtual"; empty = not given (headless runs then
     // keep sound time without a device).
     std::string audio;
-    std::string inputFile;     // a scripted pointer timeline (JSON)
+    std::string inputFile;  // a scripted pointer timeline (JSON)
+    // The timeline read from inputFile while the command line was checked, for the input
+    // facility to play: the file is read once.
+    std::unique_ptr<engine::ScriptedPointerSource> inputTimeline;
     std::string screen;        // "WxH" pixels; empty = the default
     bool autoplay = false;     // the bot plays through the pointer
     std::string testLayout;    // a layout file played through the level manager's test switch

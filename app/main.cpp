@@ -3,6 +3,7 @@
 #include <iostream>
 #include <memory>
 #include <stdexcept>
+#include <utility>
 
 #include "app/launch_options.h"
 #include "appcore/foundation/time_manager.h"
@@ -18,7 +19,7 @@
 
 namespace {
 
-int Run(const Velkar::LaunchOptions& options) {
+int Run(Velkar::LaunchOptions& options) {
     std::error_code error;
     std::filesystem::create_directories(options.dataDir, error);
     if (error) {
@@ -35,7 +36,6 @@ int Run(const Velkar::LaunchOptions& options) {
     engineOptions.settings["audio"] = !options.audio.empty() ? options.audio
                                       : options.headless     ? "virtual"
                                                              : "auto";
-    if (!options.inputFile.empty()) engineOptions.settings["input"] = options.inputFile;
     if (!options.screen.empty()) engineOptions.settings["screen"] = options.screen;
     if (!options.testLayout.empty()) engineOptions.settings["testLayout"] = options.testLayout;
     if (options.seed) {
@@ -48,6 +48,9 @@ int Run(const Velkar::LaunchOptions& options) {
         std::cerr << "velkar: " << storage->OpenError() << "\n";
         return 1;
     }
+    // The timeline the command line was checked with drives the pointer.
+    if (auto* input = engine.Module<engine::InputModule>(); input && options.inputTimeline)
+        input->SetSource(std::move(options.inputTimeline));
     // The window (after the engine, so it goes first) draws what the same frames hold.
     std::unique_ptr<engine::Window> window;
     if (!options.headless) {
