@@ -14,21 +14,21 @@
 namespace Velkar::services {
 
 int StoredLevel() {
-    AppCore::IDataManager* data = AppCore::DataManager::Instance();
-    return data ? data->DataContainer().Level() : 0;
+    AppCore::DataContainer* data = AppCore::DataManager::LiveDataContainer();
+    return data ? data->Level() : 0;
 }
 
 void SetStoredLevel(int level) {
-    if (AppCore::IDataManager* data = AppCore::DataManager::Instance()) data->DataContainer().SetLevel(level);
+    if (AppCore::DataContainer* data = AppCore::DataManager::LiveDataContainer()) data->SetLevel(level);
 }
 
 int StoredMoney() {
-    AppCore::IDataManager* data = AppCore::DataManager::Instance();
-    return data ? data->DataContainer().Money() : 0;
+    AppCore::DataContainer* data = AppCore::DataManager::LiveDataContainer();
+    return data ? data->Money() : 0;
 }
 
 void SetStoredMoney(int money) {
-    if (AppCore::IDataManager* data = AppCore::DataManager::Instance()) data->DataContainer().SetMoney(money);
+    if (AppCore::DataContainer* data = AppCore::DataManager::LiveDataContainer()) data->SetMoney(money);
 }
 
 std::shared_ptr<engine::AudioClip> Clip(std::shared_ptr<engine::AudioClip> SFXManager::*clip) {

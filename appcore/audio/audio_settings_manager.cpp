@@ -13,20 +13,13 @@ namespace AppCore {
 
 engine::Ref<AudioSettingsManager> AudioSettingsManager::_instance;
 
-namespace {
-DataContainer* Container() {
-    IDataManager* data = DataManager::Instance();
-    return data ? &data->DataContainer() : nullptr;
-}
-}  // namespace
-
 void AudioSettingsManager::OnCreate() {
     if (!ClaimServiceInstance(_instance, this, *this, Newcomer::DestroyAtOnce)) return;
     ApplySettings();
 }
 
 void AudioSettingsManager::ApplySettings() {
-    DataContainer* data = Container();
+    DataContainer* data = DataManager::LiveDataContainer();
     if (!data) {
         engine::log::Error("AudioSettingsManager: there is no DataManager, so sound settings are not kept");
         return;
@@ -58,27 +51,27 @@ void AudioSettingsManager::ApplySettings() {
 }
 
 void AudioSettingsManager::OnMasterMuteChanged(bool mute) {
-    if (DataContainer* data = Container()) data->SetAudioMasterMuted(mute);
+    if (DataContainer* data = DataManager::LiveDataContainer()) data->SetAudioMasterMuted(mute);
 }
 
 void AudioSettingsManager::OnMasterVolumeChanged(float volume) {
-    if (DataContainer* data = Container()) data->SetAudioMasterVolume(volume);
+    if (DataContainer* data = DataManager::LiveDataContainer()) data->SetAudioMasterVolume(volume);
 }
 
 void AudioSettingsManager::OnMusicMuteChanged(bool mute) {
-    if (DataContainer* data = Container()) data->SetAudioMusicMuted(mute);
+    if (DataContainer* data = DataManager::LiveDataContainer()) data->SetAudioMusicMuted(mute);
 }
 
 void AudioSettingsManager::OnMusicVolumeChanged(float volume) {
-    if (DataContainer* data = Container()) data->SetAudioMusicVolume(volume);
+    if (DataContainer* data = DataManager::LiveDataContainer()) data->SetAudioMusicVolume(volume);
 }
 
 void AudioSettingsManager::OnDefaultMuteChanged(bool muted) {
-    if (DataContainer* data = Container()) data->SetAudioDefaultMuted(muted);
+    if (DataContainer* data = DataManager::LiveDataContainer()) data->SetAudioDefaultMuted(muted);
 }
 
 void AudioSettingsManager::OnDefaultVolumeChanged(float volume) {
-    if (DataContainer* data = Container()) data->SetAudioDefaultVolume(volume);
+    if (DataContainer* data = DataManager::LiveDataContainer()) data->SetAudioDefaultVolume(volume);
 }
 
 }  // namespace AppCore

@@ -15,11 +15,6 @@ namespace AppCore {
 
 namespace {
 engine::Ref<TapticManager> g_instance;
-
-DataContainer* Container() {
-    IDataManager* data = DataManager::Instance();
-    return data ? &data->DataContainer() : nullptr;
-}
 }  // namespace
 
 TapticManager* TapticManager::Instance() {
@@ -34,13 +29,13 @@ void TapticManager::OnCreate() {
 }
 
 bool TapticManager::Enabled() const {
-    DataContainer* container = Container();
+    DataContainer* container = DataManager::LiveDataContainer();
     // Without the persistence service nothing is stored, which reads as on.
     return container ? container->TapticEnabled() : true;
 }
 
 void TapticManager::SetEnabled(bool value) {
-    if (DataContainer* container = Container()) {
+    if (DataContainer* container = DataManager::LiveDataContainer()) {
         container->SetTapticEnabled(value);
     } else {
         engine::log::Warning("TapticManager: there is no data manager; the haptics switch is not stored");

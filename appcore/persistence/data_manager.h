@@ -24,6 +24,12 @@ class DataManager final : public engine::Component, public IDataManager {
 public:
     // The live data manager, or null before start-up created it.
     static IDataManager* Instance() { return _instance.Get(); }
+    // The live data manager's typed container, or null before start-up created it; callers
+    // decide what a missing store means for them.
+    static AppCore::DataContainer* LiveDataContainer() {
+        IDataManager* data = Instance();
+        return data ? &data->DataContainer() : nullptr;
+    }
 
     IJsonConverter* DefaultJsonConverter() const { return _defaultJsonConverter.Get(); }
     IPrefsManager& EncryptedPrefsManager() override { return *_encryptedPrefsManager; }

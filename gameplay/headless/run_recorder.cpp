@@ -20,9 +20,9 @@ namespace Velkar {
 namespace {
 
 std::optional<int> Stored(int (AppCore::DataContainer::*read)() const) {
-    AppCore::IDataManager* data = AppCore::DataManager::Instance();
+    AppCore::DataContainer* data = AppCore::DataManager::LiveDataContainer();
     if (!data) return std::nullopt;
-    return (data->DataContainer().*read)();
+    return (data->*read)();
 }
 
 template <class F>

@@ -22,7 +22,7 @@ namespace Velkar {
 namespace {
 // The stored coin total; 0 (with a log line) when no data manager is running.
 int StoredMoney() {
-    if (AppCore::IDataManager* data = AppCore::DataManager::Instance()) return data->DataContainer().Money();
+    if (AppCore::DataContainer* data = AppCore::DataManager::LiveDataContainer()) return data->Money();
     engine::log::Error("MoneyCountView: no data manager; the coin total reads 0");
     return 0;
 }
