@@ -1,28 +1,21 @@
 // The --audio option as a player or a script meets it.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <random>
 #include <string>
 
 #include <fmt/format.h>
 
 #include "app/velkar_process.h"
-
-namespace fs = std::filesystem;
+#include "support/temp_content.h"
 
 namespace {
 
 using velkar_test::GameRun;
 
 GameRun Velkar(const std::string& arguments, const std::string& environment = "") {
-    const fs::path data =
-        fs::temp_directory_path() / fmt::format("velkar-audio-option-{}", std::random_device{}());
-    GameRun run = velkar_test::RunVelkar(
-        fmt::format("--headless --frames 5 --data-dir '{}' {}", data.string(), arguments), environment);
-    std::error_code ignored;
-    fs::remove_all(data, ignored);
-    return run;
+    const velkar_test::TempContent data;
+    return velkar_test::RunVelkar(
+        fmt::format("--headless --frames 5 --data-dir '{}' {}", data.Dir(), arguments), environment);
 }
 
 TEST(AudioOption, AnUnknownOutputIsAWrongArgument) {

@@ -1,7 +1,6 @@
 // The game's data folder as a player meets it: the store is created at start, a damaged one
 // is set aside and the game still starts, and a second game on the same folder is refused.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -13,6 +12,7 @@
 
 #include "app/velkar_process.h"
 #include "engine/storage/device_store.h"
+#include "support/temp_content.h"
 
 namespace fs = std::filesystem;
 
@@ -34,21 +34,13 @@ std::string ReadAll(const fs::path& path) {
 
 class DataFolder : public ::testing::Test {
 protected:
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "velkar-app-XXXXXX").string();
-        dir_ = mkdtemp(pattern.data());
-    }
-    void TearDown() override {
-        std::error_code ignored;
-        fs::remove_all(dir_, ignored);
-    }
-    fs::path dir_;
+    velkar_test::TempContent dir_;
 };
 
 TEST_F(DataFolder, FirstStartCreatesAStoreOtherToolsCanRead) {
-    GameRun run = Start((dir_ / "fresh").string());
+    GameRun run = Start((dir_.Root() / "fresh").string());
     ASSERT_EQ(run.exitCode, 0) << run.output;
-    fs::path store = dir_ / "fresh" / "prefs.sqlite3";
+    fs::path store = dir_.Root() / "fresh" / "prefs.sqlite3";
     ASSERT_TRUE(fs::exists(store));
     if (std::system("command -v sqlite3 >/dev/null 2>&1") == 0) {
         std::string query = fmt::format("sqlite3 '{}' \"SELECT count(*) FROM prefs\"", store.string());
@@ -57,34 +49,33 @@ TEST_F(DataFolder, FirstStartCreatesAStoreOtherToolsCanRead) {
         ASSERT_NE(std::fgets(line, sizeof line, pipe), nullptr);
         EXPECT_EQ(pclose(pipe), 0);
     }
-    auto opened = engine::DeviceStore::Open((dir_ / "fresh").string());
+    auto opened = engine::DeviceStore::Open((dir_.Root() / "fresh").string());
     EXPECT_EQ(opened->IntegrityCheck(), "ok");
 }
 
 TEST_F(DataFolder, DamagedStoreIsSetAsideAndTheGameStarts) {
-    fs::create_directories(dir_);
     const std::string garbage = "a store scribbled over by something else";
-    std::ofstream(dir_ / "prefs.sqlite3", std::ios::binary) << garbage;
+    std::ofstream(dir_.Root() / "prefs.sqlite3", std::ios::binary) << garbage;
 
-    GameRun run = Start(dir_.string());
+    GameRun run = Start(dir_.Dir());
     ASSERT_EQ(run.exitCode, 0) << run.output;
     int moved = 0;
-    for (const auto& entry : fs::directory_iterator(dir_)) {
+    for (const auto& entry : fs::directory_iterator(dir_.Root())) {
         if (entry.path().filename().string().rfind("prefs.sqlite3.damaged-", 0) == 0) {
             ++moved;
             EXPECT_EQ(ReadAll(entry.path()), garbage);
         }
     }
     EXPECT_EQ(moved, 1);
-    EXPECT_NE(ReadAll(dir_ / "velkar.log").find("is damaged"), std::string::npos);
-    auto fresh = engine::DeviceStore::Open(dir_.string());
+    EXPECT_NE(ReadAll(dir_.Root() / "velkar.log").find("is damaged"), std::string::npos);
+    auto fresh = engine::DeviceStore::Open(dir_.Dir());
     EXPECT_EQ(fresh->IntegrityCheck(), "ok");
 }
 
 TEST_F(DataFolder, SecondGameOnTheSameFolderIsRefused) {
-    auto running = engine::DeviceStore::Open(dir_.string());
+    auto running = engine::DeviceStore::Open(dir_.Dir());
     running->SetInt("Level", 3);
-    GameRun run = Start(dir_.string());
+    GameRun run = Start(dir_.Dir());
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_NE(run.output.find("in use by another Velkar process"), std::string::npos) << run.output;
     EXPECT_EQ(running->GetInt("Level"), 3);

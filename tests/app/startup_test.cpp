@@ -1,13 +1,12 @@
 // The shipped start-up: the start scene's initializer, the settings asset and its loadable
 // service lead to the level scene and the launch events.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <filesystem>
 #include <fstream>
 
 #include "engine/core/engine.h"
 #include "engine/sdk/analytics_sdk.h"
+#include "support/temp_content.h"
 
 namespace {
 
@@ -22,17 +21,14 @@ std::vector<std::string> LaunchEvents(const std::string& dataDir, std::string& s
 }
 
 TEST(StartUp, TheShippedContentReachesTheLevelAndReportsTheFirstLaunchOnce) {
-    const auto data =
-        std::filesystem::temp_directory_path() / ("velkar_startup_" + std::to_string(::getpid()));
-    std::filesystem::remove_all(data);
+    const velkar_test::TempContent data;
     std::string scene;
-    EXPECT_EQ(LaunchEvents(data.string(), scene),
-              (std::vector<std::string>{"app_first_launch", "app_launch"}));
+    EXPECT_EQ(LaunchEvents(data.Dir(), scene), (std::vector<std::string>{"app_first_launch", "app_launch"}));
     EXPECT_EQ(scene, "Level");
-    EXPECT_EQ(LaunchEvents(data.string(), scene), std::vector<std::string>{"app_launch"});
+    EXPECT_EQ(LaunchEvents(data.Dir(), scene), std::vector<std::string>{"app_launch"});
     EXPECT_EQ(scene, "Level");
 
-    std::ifstream in(data / "analytics.jsonl");
+    std::ifstream in(data.Root() / "analytics.jsonl");
     std::vector<std::string> lines;
     // The launch calls; the level may add progression events of its own.
     for (std::string line; std::getline(in, line);)
@@ -41,7 +37,6 @@ TEST(StartUp, TheShippedContentReachesTheLevelAndReportsTheFirstLaunchOnce) {
                          R"({"call":"initialize"})", R"({"call":"design","name":"app_first_launch"})",
                          R"({"call":"design","name":"app_launch"})", R"({"call":"initialize"})",
                          R"({"call":"design","name":"app_launch"})"}));
-    std::filesystem::remove_all(data);
 }
 
 }  // namespace

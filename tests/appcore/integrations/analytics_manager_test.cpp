@@ -1,9 +1,7 @@
 #include "appcore/integrations/analytics_manager.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <filesystem>
 #include <fstream>
 
 #include "appcore/foundation/app_initializer.h"
@@ -12,21 +10,16 @@
 #include "engine/sdk/analytics_sdk.h"
 #include "engine/sdk/social_network_sdk.h"
 #include "engine/storage/device_store.h"
+#include "support/temp_content.h"
 
 namespace Pyxo {
 namespace {
 
 class AnalyticsManagerTest : public ::testing::Test {
 protected:
-    AnalyticsManagerTest()
-        : data_(std::filesystem::temp_directory_path() / ("velkar_analytics_" + std::to_string(::getpid()))) {
-        std::filesystem::remove_all(data_);
-    }
-    ~AnalyticsManagerTest() override { std::filesystem::remove_all(data_); }
-
     // One run of the game on the same data folder: the calls the analytics SDK received.
     std::vector<std::string> Launch() {
-        engine::Engine engine({.fixedStep = 1.0 / 60, .dataDir = data_.string()});
+        engine::Engine engine({.fixedStep = 1.0 / 60, .dataDir = data_.Dir()});
         engine::Object::Create("AnalyticsManager").AddComponent<AnalyticsManager>();
         std::vector<std::string> calls;
         for (const engine::AnalyticsRecord& record : engine::AnalyticsSdk::Current().Records())
@@ -35,7 +28,7 @@ protected:
         return calls;
     }
 
-    std::filesystem::path data_;
+    velkar_test::TempContent data_;
 };
 
 TEST_F(AnalyticsManagerTest, TheFirstLaunchIsReportedOnceAndEveryLaunchEachTime) {
@@ -44,13 +37,13 @@ TEST_F(AnalyticsManagerTest, TheFirstLaunchIsReportedOnceAndEveryLaunchEachTime)
     EXPECT_EQ(Launch(), (std::vector<std::string>{"initialize", "app_launch"}));
     {
         // Clearing the store forgets the first launch.
-        engine::Engine engine({.fixedStep = 1.0 / 60, .dataDir = data_.string()});
+        engine::Engine engine({.fixedStep = 1.0 / 60, .dataDir = data_.Dir()});
         EXPECT_EQ(engine::DeviceStore::Current().GetInt(AnalyticsManager::kWasLaunchedKey), 1);
         engine::DeviceStore::Current().DeleteAll();
     }
     EXPECT_EQ(Launch(), (std::vector<std::string>{"initialize", "app_first_launch", "app_launch"}));
     const std::vector<std::string> lines = [&] {
-        std::ifstream in(data_ / "analytics.jsonl");
+        std::ifstream in(data_.Root() / "analytics.jsonl");
         std::vector<std::string> read;
         for (std::string line; std::getline(in, line);)
             read.push_back(line);

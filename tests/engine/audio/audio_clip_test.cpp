@@ -7,11 +7,12 @@
 #include "audio_test_files.h"
 #include "engine/core/content_error.h"
 #include "engine/core/engine.h"
+#include "support/temp_content.h"
 
 namespace {
 
-using audio_test::TempFolder;
 using audio_test::WriteTone;
+using velkar_test::TempContent;
 
 struct DecodeCase {
     const char* format;
@@ -25,9 +26,9 @@ void PrintTo(const DecodeCase& c, std::ostream* os) {
 class AudioClipDecode : public ::testing::TestWithParam<DecodeCase> {};
 
 TEST_P(AudioClipDecode, ReadsLengthRateAndSamplesByContentPath) {
-    TempFolder content;
+    TempContent content;
     const DecodeCase& c = GetParam();
-    WriteTone(content.Path() / "sounds" / (std::string("tone.") + c.format), c.format, 0.5, 0.5);
+    WriteTone(content.Root() / "sounds" / (std::string("tone.") + c.format), c.format, 0.5, 0.5);
     engine::Engine engine({.fixedStep = 1.0 / 60, .contentDir = content.Dir()});
 
     auto clip = engine.Load<engine::AudioClip>(c.path);
@@ -57,9 +58,9 @@ INSTANTIATE_TEST_SUITE_P(Formats, AudioClipDecode,
                          });
 
 TEST(AudioClip, MissingOrDamagedFilesNameTheFile) {
-    TempFolder content;
-    std::ofstream(content.Path() / "broken.ogg") << "not a sound at all";
-    std::ofstream(content.Path() / "broken.wav") << "RIFF and nothing else";
+    TempContent content;
+    std::ofstream(content.Root() / "broken.ogg") << "not a sound at all";
+    std::ofstream(content.Root() / "broken.wav") << "RIFF and nothing else";
     engine::Engine engine({.fixedStep = 1.0 / 60, .contentDir = content.Dir()});
 
     for (const char* path : {"sounds/missing", "broken.ogg", "broken.wav"}) {

@@ -1,24 +1,10 @@
-// Sound files for the audio tests, written into a temporary content folder.
+// Sound files for the audio tests, written into a temporary content folder (TempContent).
 #pragma once
 
 #include <filesystem>
 #include <string>
 
 namespace audio_test {
-
-// A folder under the system's temporary folder, removed with its contents at the end.
-class TempFolder {
-public:
-    TempFolder();
-    ~TempFolder();
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-    const std::filesystem::path& Path() const { return path_; }
-    std::string Dir() const { return path_.string(); }
-
-private:
-    std::filesystem::path path_;
-};
 
 // A sine tone of `seconds` at `amplitude`, mono, 22050 Hz. `format` is "wav" or "ogg".
 void WriteTone(const std::filesystem::path& file, const std::string& format, double seconds,

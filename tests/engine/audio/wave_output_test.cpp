@@ -12,15 +12,16 @@
 #include "engine/audio/audio_module.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/engine.h"
+#include "support/temp_content.h"
 
 namespace {
 
-using audio_test::TempFolder;
+using velkar_test::TempContent;
 
 // Plays the clip once at `volume` on the wave writer and returns the peak of what it wrote.
 // OpenAL Soft reads its configuration once per process, so every render writes the same file.
-double RenderPeak(const TempFolder& folder, float volume) {
-    const auto output = folder.Path() / "out.wav";
+double RenderPeak(const TempContent& folder, float volume) {
+    const auto output = folder.Root() / "out.wav";
     {
         engine::Engine engine(
             {.fixedStep = 1.0 / 60, .contentDir = folder.Dir(), .settings = {{"audio", "device"}}});
@@ -43,9 +44,9 @@ double RenderPeak(const TempFolder& folder, float volume) {
 }
 
 TEST(AudioWaveOutput, VolumeScalesThePeakOfTheMixedOutput) {
-    TempFolder folder;
-    audio_test::WriteTone(folder.Path() / "tone.wav", "wav", 0.3, 0.8);
-    const auto config = folder.Path() / "alsoft.conf";
+    TempContent folder;
+    audio_test::WriteTone(folder.Root() / "tone.wav", "wav", 0.3, 0.8);
+    const auto config = folder.Root() / "alsoft.conf";
     std::ofstream(config) << "[general]\n"
                              "drivers = wave\n"
                              "channels = mono\n"
@@ -55,7 +56,7 @@ TEST(AudioWaveOutput, VolumeScalesThePeakOfTheMixedOutput) {
                              "dither = false\n"
                              "[wave]\n"
                              "file = "
-                          << (folder.Path() / "out.wav").string() << "\n";
+                          << (folder.Root() / "out.wav").string() << "\n";
     ::setenv("ALSOFT_CONF", config.c_str(), 1);
     ::setenv("ALSOFT_DRIVERS", "wave", 1);
 

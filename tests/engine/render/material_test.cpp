@@ -2,9 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
-
 #include "engine/core/content_error.h"
 #include "engine/core/engine.h"
 #include "engine/core/object.h"
@@ -13,6 +10,7 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/render_test_options.h"
 #include "engine/render/skinned_mesh_renderer.h"
+#include "support/temp_content.h"
 
 namespace {
 
@@ -23,23 +21,11 @@ using engine::Object;
 
 class MaterialTest : public ::testing::Test {
 protected:
-    MaterialTest() {
-        content =
-            std::filesystem::temp_directory_path() /
-            ("velkar_material_test_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-             "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::create_directories(content / "materials");
-        engineInstance = std::make_unique<engine::Engine>(TestOptions(content.string()));
-    }
-    ~MaterialTest() override {
-        engineInstance.reset();
-        std::filesystem::remove_all(content);
-    }
-    void Write(const std::string& relative, const std::string& text) {
-        std::ofstream(content / relative) << text;
-    }
+    MaterialTest() { engineInstance = std::make_unique<engine::Engine>(TestOptions(content.Dir())); }
+    void Write(const std::string& relative, const std::string& text) { content.Write(relative, text); }
 
-    std::filesystem::path content;
+    // Declared first: the engine is gone before its content folder is removed.
+    velkar_test::TempContent content;
     std::unique_ptr<engine::Engine> engineInstance;
 };
 

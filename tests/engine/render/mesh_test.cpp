@@ -2,9 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
-
 #include "engine/core/content_error.h"
 #include "engine/core/engine.h"
 #include "engine/render/mesh_primitives.h"
@@ -13,6 +10,7 @@
 #include "engine/render/road_ribbon.h"
 #include "engine/render/spline_road_mesh.h"
 #include "engine/spline/spline_shape.h"
+#include "support/temp_content.h"
 
 namespace {
 
@@ -135,15 +133,13 @@ TEST(RoadRibbonTest, FollowsTheCentreLineWithItsWidthAndFacesUp) {
 }
 
 TEST(MeshAssetTest, LoadsPrimitivesAndGeometryFilesAndNamesFaults) {
-    const auto content = std::filesystem::temp_directory_path() / "velkar_mesh_asset_test";
-    std::filesystem::create_directories(content / "meshes");
-    std::ofstream(content / "meshes/Pillar.json") << R"({"primitive": "Cylinder", "radius": 1, "height": 6})";
-    std::ofstream(content / "meshes/Tri.json")
-        << R"({"positions": [0,0,0, 0,1,0, 1,0,0], "indices": [0,1,2]})";
-    std::ofstream(content / "meshes/Broken.json") << R"({"positions": [0,0,0], "indices": [0,1,2]})";
-    std::ofstream(content / "meshes/Odd.json") << R"({"primitive": "Blob"})";
+    const velkar_test::TempContent content;
+    content.Write("meshes/Pillar.json", R"({"primitive": "Cylinder", "radius": 1, "height": 6})");
+    content.Write("meshes/Tri.json", R"({"positions": [0,0,0, 0,1,0, 1,0,0], "indices": [0,1,2]})");
+    content.Write("meshes/Broken.json", R"({"positions": [0,0,0], "indices": [0,1,2]})");
+    content.Write("meshes/Odd.json", R"({"primitive": "Blob"})");
     {
-        engine::Engine engine(TestOptions(content.string()));
+        engine::Engine engine(TestOptions(content.Dir()));
         auto pillar = engine.Load<Mesh>("meshes/Pillar");
         EXPECT_NEAR(pillar->BoundsMax().y, 3.0f, 1e-5f);
         EXPECT_EQ(engine.Load<Mesh>("meshes/Tri")->TriangleCount(), 1);
@@ -160,7 +156,6 @@ TEST(MeshAssetTest, LoadsPrimitivesAndGeometryFilesAndNamesFaults) {
             }
         }
     }
-    std::filesystem::remove_all(content);
 }
 
 }  // namespace

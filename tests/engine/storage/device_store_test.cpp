@@ -20,28 +20,19 @@
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/storage/storage_module.h"
+#include "support/temp_content.h"
 
 namespace fs = std::filesystem;
 using engine::DeviceStore;
 
 namespace {
 
-class TempDir {
-public:
-    TempDir() {
-        std::string pattern = (fs::temp_directory_path() / "velkar-store-XXXXXX").string();
-        path_ = mkdtemp(pattern.data());
-    }
-    ~TempDir() {
-        std::error_code ignored;
-        fs::remove_all(path_, ignored);
-    }
-    const std::string& Path() const { return path_; }
-    std::string File(const std::string& name) const { return (fs::path(path_) / name).string(); }
+using velkar_test::TempContent;
 
-private:
-    std::string path_;
-};
+// The store's file in a data folder.
+std::string StoreFile(const TempContent& dir) {
+    return (dir.Root() / "prefs.sqlite3").string();
+}
 
 engine::EngineOptions Options(const std::string& dataDir) {
     engine::EngineOptions options;
@@ -130,11 +121,11 @@ TEST(DeviceStore, KindsAndDefaults) {
 
 // Keys and values are data, never SQL; limits and odd texts survive a reopen exactly.
 TEST(DeviceStore, ValuesSurviveReopen) {
-    TempDir dir;
+    TempContent dir;
     const std::string hostile = "x'); DROP TABLE prefs; --";
     const std::string withNul("a\0b", 3);
     {
-        auto store = DeviceStore::Open(dir.Path());
+        auto store = DeviceStore::Open(dir.Dir());
         ASSERT_TRUE(store->SetInt(hostile, std::numeric_limits<std::int32_t>::min()));
         ASSERT_TRUE(store->SetInt("max", std::numeric_limits<std::int32_t>::max()));
         ASSERT_TRUE(store->SetFloat("tiny", std::numeric_limits<float>::denorm_min()));
@@ -146,7 +137,7 @@ TEST(DeviceStore, ValuesSurviveReopen) {
         EXPECT_FALSE(store->SetFloat("nan", std::nanf("")));
         EXPECT_TRUE(log.Contains("'nan' cannot hold a float that is not a number"));
     }
-    auto store = DeviceStore::Open(dir.Path());
+    auto store = DeviceStore::Open(dir.Dir());
     EXPECT_EQ(store->GetInt(hostile), std::numeric_limits<std::int32_t>::min());
     EXPECT_EQ(store->GetInt("max"), std::numeric_limits<std::int32_t>::max());
     EXPECT_EQ(store->GetFloat("tiny"), std::numeric_limits<float>::denorm_min());
@@ -163,12 +154,12 @@ TEST(DeviceStore, ValuesSurviveReopen) {
 // Rows written by another tool that break the schema's promises read as the default, with a
 // warning naming the key and the file.
 TEST(DeviceStore, HandEditedRowsOfTheWrongShape) {
-    TempDir dir;
-    DeviceStore::Open(dir.Path());
-    EditFile(dir.File("prefs.sqlite3"),
+    TempContent dir;
+    DeviceStore::Open(dir.Dir());
+    EditFile(StoreFile(dir),
              "INSERT INTO prefs VALUES ('big', 'int', 4294967296), ('word', 'int', 'seven'),"
              " ('num', 'float', 'x'), ('three', 'float', 3), ('blob', 'string', x'00')");
-    auto store = DeviceStore::Open(dir.Path());
+    auto store = DeviceStore::Open(dir.Dir());
     engine::LogCapture log;
     EXPECT_EQ(store->GetInt("big", 5), 5);
     EXPECT_EQ(store->GetInt("word", 5), 5);
@@ -176,7 +167,7 @@ TEST(DeviceStore, HandEditedRowsOfTheWrongShape) {
     EXPECT_EQ(store->GetFloat("three"), 3.0f);
     EXPECT_EQ(store->GetString("blob", "d"), "d");
     EXPECT_EQ(log.Count(engine::LogLevel::Warning, "key 'word' is an int but holds no 32-bit integer"), 1);
-    EXPECT_EQ(log.Count(engine::LogLevel::Warning, dir.File("prefs.sqlite3")), 4);
+    EXPECT_EQ(log.Count(engine::LogLevel::Warning, StoreFile(dir)), 4);
 }
 
 TEST(DeviceStore, TransactionCommitsAllOrNothing) {
@@ -227,14 +218,14 @@ TEST(DeviceStore, DamagedFileIsMovedAside) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        TempDir dir;
-        std::string path = dir.File("prefs.sqlite3");
+        TempContent dir;
+        std::string path = StoreFile(dir);
         c.damage(path);
         std::string damagedBytes = ReadAll(path);
 
         engine::LogCapture log;
-        auto store = DeviceStore::Open(dir.Path());
-        std::vector<std::string> moved = MovedAside(dir.Path());
+        auto store = DeviceStore::Open(dir.Dir());
+        std::vector<std::string> moved = MovedAside(dir.Dir());
         ASSERT_EQ(moved.size(), 1u);
         EXPECT_TRUE(ReadAll(moved[0]) == damagedBytes) << "the moved file differs from the damaged one";
         ASSERT_EQ(log.Count(engine::LogLevel::Error, "The device store " + path + " is damaged"), 1);
@@ -243,18 +234,18 @@ TEST(DeviceStore, DamagedFileIsMovedAside) {
         EXPECT_EQ(store->KeyCount(), 0);
         ASSERT_TRUE(store->SetInt("Level", 3));
         store.reset();
-        EXPECT_EQ(DeviceStore::Open(dir.Path())->GetInt("Level"), 3);
-        EXPECT_EQ(MovedAside(dir.Path()).size(), 1u);
+        EXPECT_EQ(DeviceStore::Open(dir.Dir())->GetInt("Level"), 3);
+        EXPECT_EQ(MovedAside(dir.Dir()).size(), 1u);
     }
 }
 
 // One store per data folder, whether the second opener is this process or another one.
 TEST(DeviceStore, SecondOpenOfAFolderIsRefused) {
-    TempDir dir;
-    auto store = DeviceStore::Open(dir.Path());
+    TempContent dir;
+    auto store = DeviceStore::Open(dir.Dir());
     store->SetInt("Money", 10);
     try {
-        DeviceStore::Open(dir.Path());
+        DeviceStore::Open(dir.Dir());
         FAIL() << "a second open succeeded";
     } catch (const engine::StorageError& error) {
         EXPECT_NE(std::string(error.what()).find("is in use by another Velkar process"), std::string::npos);
@@ -264,7 +255,7 @@ TEST(DeviceStore, SecondOpenOfAFolderIsRefused) {
     ASSERT_GE(child, 0);
     if (child == 0) {
         try {
-            DeviceStore::Open(dir.Path());
+            DeviceStore::Open(dir.Dir());
             _exit(0);
         } catch (const engine::StorageError&) {
             _exit(3);
@@ -280,14 +271,14 @@ TEST(DeviceStore, SecondOpenOfAFolderIsRefused) {
 // A process killed in the middle of a burst of writes leaves a sound store that holds every
 // value whose write had returned.
 TEST(DeviceStore, KillMidBurstLosesNothingThatWasStored) {
-    TempDir dir;
+    TempContent dir;
     int acks[2];
     ASSERT_EQ(pipe(acks), 0);
     pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
         close(acks[0]);
-        auto store = DeviceStore::Open(dir.Path());
+        auto store = DeviceStore::Open(dir.Dir());
         for (std::int32_t i = 0;; ++i) {
             bool ok = i % 2 ? store->SetInt(Numbered("k", i), i)
                             : store->SetString(Numbered("k", i), Numbered("value ", i));
@@ -310,7 +301,7 @@ TEST(DeviceStore, KillMidBurstLosesNothingThatWasStored) {
         last = value;
     close(acks[0]);
 
-    auto store = DeviceStore::Open(dir.Path());
+    auto store = DeviceStore::Open(dir.Dir());
     EXPECT_EQ(store->IntegrityCheck(), "ok");
     EXPECT_GE(store->GetInt("last", -1), last);
     for (std::int32_t i = 0; i <= last; ++i) {
@@ -325,22 +316,22 @@ TEST(DeviceStore, KillMidBurstLosesNothingThatWasStored) {
 
 // The engine opens the store of its data folder; without a folder it keeps values in memory.
 TEST(StorageModule, EngineOpensTheDataFolderStore) {
-    TempDir dir;
+    TempContent dir;
     {
-        engine::Engine engine(Options(dir.Path()));
+        engine::Engine engine(Options(dir.Dir()));
         DeviceStore::Current().SetInt("Level", 4);
-        EXPECT_EQ(DeviceStore::Current().Path(), dir.File("prefs.sqlite3"));
+        EXPECT_EQ(DeviceStore::Current().Path(), StoreFile(dir));
     }
     {
-        engine::Engine engine(Options(dir.Path()));
+        engine::Engine engine(Options(dir.Dir()));
         EXPECT_EQ(DeviceStore::Current().GetInt("Level"), 4);
-        EXPECT_THROW(DeviceStore::Open(dir.Path()), engine::StorageError);
+        EXPECT_THROW(DeviceStore::Open(dir.Dir()), engine::StorageError);
     }
     {
         // The folder is held by someone else: the engine starts, and asking for the store says why.
-        auto holder = DeviceStore::Open(dir.Path());
+        auto holder = DeviceStore::Open(dir.Dir());
         engine::LogCapture log;
-        engine::Engine engine(Options(dir.Path()));
+        engine::Engine engine(Options(dir.Dir()));
         auto* storage = engine.Module<engine::StorageModule>();
         ASSERT_NE(storage, nullptr);
         EXPECT_FALSE(storage->IsOpen());
