@@ -22,6 +22,7 @@
 #include "engine/ui/ui_module.h"
 #include "gameplay/level/level_manager.h"
 #include "gameplay/player/player.h"
+#include "support/fixed_step_options.h"
 #include "support/temp_content.h"
 #include "ui/pages/base_page.h"
 
@@ -46,9 +47,7 @@ protected:
     }
 
     engine::EngineOptions Options() const {
-        engine::EngineOptions options;
-        options.fixedStep = 1.0 / 60;
-        options.dataDir = data_.Dir();
+        engine::EngineOptions options = velkar_test::FixedStepOptions({.data = data_.Dir()});
         options.settings["audio"] = "virtual";
         return options;
     }

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/core/engine.h"
+#include "support/fixed_step_options.h"
 #include "support/temp_content.h"
 
 namespace persistence_test {
@@ -13,11 +14,7 @@ namespace persistence_test {
 // settings text (none: no settings resource at all).
 inline engine::EngineOptions Options(const std::string& dataDir,
                                      const velkar_test::TempContent* content = nullptr) {
-    engine::EngineOptions options;
-    options.fixedStep = 1.0 / 60;
-    options.dataDir = dataDir;
-    if (content) options.contentDir = content->Dir();
-    return options;
+    return velkar_test::FixedStepOptions({.content = content ? content->Dir() : "", .data = dataDir});
 }
 
 inline void WriteContent(const velkar_test::TempContent& content, const std::string* settings) {

@@ -5,7 +5,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/object.h"
 #include "engine/input/screen.h"
-#include "engine/render/render_test_options.h"
+#include "support/fixed_step_options.h"
 
 namespace {
 
@@ -17,7 +17,7 @@ class CameraTest : public ::testing::Test {
 protected:
     CameraTest() { engine::Screen::SetSize(1080, 1920); }
     ~CameraTest() override { engine::Screen::SetSize(1080, 2340); }
-    engine::Engine engine{TestOptions()};
+    engine::Engine engine{velkar_test::FixedStepOptions()};
 };
 
 void ExpectNear(const Vec3& a, const Vec3& b, float tolerance) {

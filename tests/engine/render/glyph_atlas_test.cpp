@@ -3,13 +3,13 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/engine.h"
-#include "engine/render/render_test_options.h"
 #include "engine/ui/font.h"
+#include "support/fixed_step_options.h"
 
 namespace {
 
 TEST(GlyphAtlasTest, PacksGlyphsApartAndStartsOverWhenFull) {
-    engine::Engine engine(TestOptions());
+    engine::Engine engine(velkar_test::FixedStepOptions());
     const std::shared_ptr<engine::ui::Font> font = engine::ui::Font::Default();
     engine::GlyphAtlas atlas(128);
     const auto a = atlas.Get(*font, 'A', 32.0f);

@@ -8,8 +8,8 @@
 #include "engine/core/object_tree.h"
 #include "engine/render/mesh_primitives.h"
 #include "engine/render/mesh_renderer.h"
-#include "engine/render/render_test_options.h"
 #include "engine/render/skinned_mesh_renderer.h"
+#include "support/fixed_step_options.h"
 #include "support/temp_content.h"
 
 namespace {
@@ -21,7 +21,10 @@ using engine::Object;
 
 class MaterialTest : public ::testing::Test {
 protected:
-    MaterialTest() { engineInstance = std::make_unique<engine::Engine>(TestOptions(content.Dir())); }
+    MaterialTest() {
+        engineInstance =
+            std::make_unique<engine::Engine>(velkar_test::FixedStepOptions({.content = content.Dir()}));
+    }
     void Write(const std::string& relative, const std::string& text) { content.Write(relative, text); }
 
     // Declared first: the engine is gone before its content folder is removed.

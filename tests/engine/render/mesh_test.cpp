@@ -6,10 +6,10 @@
 #include "engine/core/engine.h"
 #include "engine/render/mesh_primitives.h"
 #include "engine/render/mesh_renderer.h"
-#include "engine/render/render_test_options.h"
 #include "engine/render/road_ribbon.h"
 #include "engine/render/spline_road_mesh.h"
 #include "engine/spline/spline_shape.h"
+#include "support/fixed_step_options.h"
 #include "support/temp_content.h"
 
 namespace {
@@ -139,7 +139,7 @@ TEST(MeshAssetTest, LoadsPrimitivesAndGeometryFilesAndNamesFaults) {
     content.Write("meshes/Broken.json", R"({"positions": [0,0,0], "indices": [0,1,2]})");
     content.Write("meshes/Odd.json", R"({"primitive": "Blob"})");
     {
-        engine::Engine engine(TestOptions(content.Dir()));
+        engine::Engine engine(velkar_test::FixedStepOptions({.content = content.Dir()}));
         auto pillar = engine.Load<Mesh>("meshes/Pillar");
         EXPECT_NEAR(pillar->BoundsMax().y, 3.0f, 1e-5f);
         EXPECT_EQ(engine.Load<Mesh>("meshes/Tri")->TriangleCount(), 1);
@@ -163,7 +163,7 @@ TEST(MeshAssetTest, LoadsPrimitivesAndGeometryFilesAndNamesFaults) {
 namespace {
 
 TEST(SplineRoadMeshTest, GivesTheShapesRibbonToTheRendererAndFollowsPointChanges) {
-    engine::Engine engine(TestOptions());
+    engine::Engine engine(velkar_test::FixedStepOptions());
     engine::Object& road = engine::Object::Create("Road");
     auto& shape = road.AddComponent<engine::SplineShape>();
     shape.SetPoints({{0, 0, 0}, {0, 0, 20}, {5, 0, 40}});

@@ -15,10 +15,10 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/particle_effect.h"
 #include "engine/render/render_module.h"
-#include "engine/render/render_test_options.h"
 #include "engine/render/skinned_mesh_renderer.h"
 #include "engine/render/window.h"
 #include "engine/render/world_text.h"
+#include "support/fixed_step_options.h"
 
 namespace {
 
@@ -34,7 +34,7 @@ class OffscreenRenderTest : public ::testing::Test {
 protected:
     OffscreenRenderTest() { setenv("SDL_VIDEODRIVER", "offscreen", 1); }
 
-    engine::Engine engine{TestOptions()};
+    engine::Engine engine{velkar_test::FixedStepOptions()};
 
     static engine::MeshRenderer& Add(Object& object, std::shared_ptr<engine::Mesh> mesh, const Color& color,
                                      engine::Shading shading = engine::Shading::Unlit) {

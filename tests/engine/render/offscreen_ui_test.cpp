@@ -13,7 +13,6 @@
 #include "engine/core/object.h"
 #include "engine/render/camera.h"
 #include "engine/render/render_module.h"
-#include "engine/render/render_test_options.h"
 #include "engine/render/window.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_group.h"
@@ -22,6 +21,7 @@
 #include "engine/ui/sprite.h"
 #include "engine/ui/text_label.h"
 #include "engine/ui/ui_module.h"
+#include "support/fixed_step_options.h"
 
 namespace {
 
@@ -33,7 +33,7 @@ class OffscreenUiTest : public ::testing::Test {
 protected:
     OffscreenUiTest() { setenv("SDL_VIDEODRIVER", "offscreen", 1); }
 
-    engine::Engine engine{TestOptions()};
+    engine::Engine engine{velkar_test::FixedStepOptions()};
 
     static Object& Element(Object& parent, const char* name, Vec2 position, Vec2 size) {
         Object& object = Object::Create(name, parent);

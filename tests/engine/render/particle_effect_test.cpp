@@ -5,7 +5,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/object.h"
 #include "engine/core/time.h"
-#include "engine/render/render_test_options.h"
+#include "support/fixed_step_options.h"
 
 namespace {
 
@@ -14,7 +14,7 @@ using engine::ParticleEffect;
 
 class ParticleEffectTest : public ::testing::Test {
 protected:
-    engine::Engine engine{TestOptions()};
+    engine::Engine engine{velkar_test::FixedStepOptions()};
 
     ParticleEffect& MakeBurst(Object& object, int count, float lifetime) {
         auto& effect = object.AddComponent<ParticleEffect>();

@@ -20,6 +20,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/storage/storage_module.h"
+#include "support/fixed_step_options.h"
 #include "support/temp_content.h"
 
 namespace fs = std::filesystem;
@@ -32,13 +33,6 @@ using velkar_test::TempContent;
 // The store's file in a data folder.
 std::string StoreFile(const TempContent& dir) {
     return (dir.Root() / "prefs.sqlite3").string();
-}
-
-engine::EngineOptions Options(const std::string& dataDir) {
-    engine::EngineOptions options;
-    options.fixedStep = 1.0 / 60;
-    options.dataDir = dataDir;
-    return options;
 }
 
 // Built with fmt: GCC 12 warns falsely on "literal" + std::to_string(...) at -O3.
@@ -318,12 +312,12 @@ TEST(DeviceStore, KillMidBurstLosesNothingThatWasStored) {
 TEST(StorageModule, EngineOpensTheDataFolderStore) {
     TempContent dir;
     {
-        engine::Engine engine(Options(dir.Dir()));
+        engine::Engine engine(velkar_test::FixedStepOptions({.data = dir.Dir()}));
         DeviceStore::Current().SetInt("Level", 4);
         EXPECT_EQ(DeviceStore::Current().Path(), StoreFile(dir));
     }
     {
-        engine::Engine engine(Options(dir.Dir()));
+        engine::Engine engine(velkar_test::FixedStepOptions({.data = dir.Dir()}));
         EXPECT_EQ(DeviceStore::Current().GetInt("Level"), 4);
         EXPECT_THROW(DeviceStore::Open(dir.Dir()), engine::StorageError);
     }
@@ -331,7 +325,7 @@ TEST(StorageModule, EngineOpensTheDataFolderStore) {
         // The folder is held by someone else: the engine starts, and asking for the store says why.
         auto holder = DeviceStore::Open(dir.Dir());
         engine::LogCapture log;
-        engine::Engine engine(Options(dir.Dir()));
+        engine::Engine engine(velkar_test::FixedStepOptions({.data = dir.Dir()}));
         auto* storage = engine.Module<engine::StorageModule>();
         ASSERT_NE(storage, nullptr);
         EXPECT_FALSE(storage->IsOpen());
@@ -340,7 +334,7 @@ TEST(StorageModule, EngineOpensTheDataFolderStore) {
         EXPECT_THROW(DeviceStore::Current(), engine::StorageError);
     }
     {
-        engine::Engine engine(Options(""));
+        engine::Engine engine(velkar_test::FixedStepOptions());
         EXPECT_EQ(DeviceStore::Current().Path(), "");
         EXPECT_EQ(DeviceStore::Current().GetInt("Level"), 0);
     }
