@@ -63,6 +63,12 @@ std::optional<int> ParseLaunchOptions(int argc, char** argv, LaunchOptions& opti
     auto* autoplayOption =
         app.add_flag("--autoplay", options.autoplay,
                      "A bot plays: it taps to start and drags toward enemies it can beat and crystals");
+    std::string botSkill;
+    auto* botSkillOption =
+        app.add_option("--bot-skill", botSkill,
+                       "With --autoplay: how well the bot plays, from 0 (a beginner: late, "
+                       "unsteady, misreads levels) to 1 (default: its best)")
+            ->type_name("S");
     app.add_option("--test-layout", options.testLayout,
                    "Play this layout file (a level template) instead of the layout of the stored level")
         ->check(CLI::ExistingFile);
@@ -101,6 +107,27 @@ std::optional<int> ParseLaunchOptions(int argc, char** argv, LaunchOptions& opti
         std::cerr << "--runs needs --autoplay: the bot presses the result page's button between runs\n"
                      "Run with --help for more information.\n";
         return 2;
+    }
+    if (*botSkillOption) {
+        std::size_t used = 0;
+        double skill = -1.0;
+        try {
+            skill = std::stod(botSkill, &used);
+        } catch (const std::exception&) {
+            used = 0;
+        }
+        // Written as `!(in range)` so that NaN fails too.
+        if (used != botSkill.size() || !(skill >= 0.0 && skill <= 1.0)) {
+            std::cerr << "--bot-skill: expected a number from 0 to 1, got '" << botSkill
+                      << "'\nRun with --help for more information.\n";
+            return 2;
+        }
+        if (!*autoplayOption) {
+            std::cerr << "--bot-skill needs --autoplay: it sets how well the bot plays\n"
+                         "Run with --help for more information.\n";
+            return 2;
+        }
+        options.botSkill = static_cast<float>(skill);
     }
     if (*autoplayOption && !options.inputFile.empty()) {
         std::cerr << "--autoplay and --input both drive the pointer: choose one\n"

@@ -26,6 +26,7 @@ struct LaunchOptions {
     std::unique_ptr<engine::ScriptedPointerSource> inputTimeline;
     std::string screen;        // "WxH" pixels; empty = the default
     bool autoplay = false;     // the bot plays through the pointer
+    float botSkill = 1.0f;     // with --autoplay: 0 (a beginner) to 1 (the bot at its best)
     std::string testLayout;    // a layout file played through the level manager's test switch
     bool untilResult = false;  // stop at the first win or loss
     int runs = 0;              // with --autoplay: stop after this many results (0: no limit)

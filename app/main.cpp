@@ -10,6 +10,7 @@
 #include "engine/core/content_error.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "engine/core/random.h"
 #include "engine/input/input_module.h"
 #include "engine/input/sdl_pointer_source.h"
 #include "engine/render/game_loop.h"
@@ -86,8 +87,12 @@ int Run(Velkar::LaunchOptions& options) {
             if (AppCore::ITimeManager* time = AppCore::TimeManager::Instance()) time->SetIsPaused(paused);
         };
     }
-    Velkar::HeadlessPlay play(engine,
-                              {options.autoplay, options.untilResult, options.reportFile, options.runs});
+    Velkar::HeadlessPlay play(engine, {.autoplay = options.autoplay,
+                                       .untilResult = options.untilResult,
+                                       .reportFile = options.reportFile,
+                                       .runs = options.runs,
+                                       .botSkill = options.botSkill,
+                                       .seed = options.seed.value_or(engine::Random::kDefaultSeed)});
     int exitCode = 0;
     try {
         engine.LoadScene("InitScene");

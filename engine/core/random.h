@@ -7,6 +7,9 @@ namespace engine {
 
 class Random {
 public:
+    // The seed the generator starts from when nothing seeds it.
+    static constexpr std::uint32_t kDefaultSeed = 5489u;
+
     static void Seed(std::uint32_t seed);
     // Uniform in the closed range [min, max].
     static float Range(float min, float max);

@@ -6,6 +6,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/object.h"
+#include "engine/core/time.h"
 #include "engine/input/screen.h"
 #include "engine/physics/box_collider.h"
 #include "engine/physics/collider.h"
@@ -115,6 +116,7 @@ void AutoplayBot::Poll(std::int64_t frame, std::vector<engine::PointerEvent>& ev
         items_.clear();
         tapFrame_ = -1;
         restartPressed_ = false;
+        handicap_.StartRun();
         if (down_) {
             Release(events);
             return;
@@ -157,13 +159,15 @@ void AutoplayBot::Poll(std::int64_t frame, std::vector<engine::PointerEvent>& ev
     plan.level = player->Level();
     plan.maxOffset = movement->maxHorizontalOffset;
     plan.lossOnHit = static_cast<float>(player->lossOfLevelsOnDamage);
+    if (!handicap_.Perfect()) plan.horizon = handicap_.Traits().horizon;
     plan.items = ItemsAhead(road->Distance() + self.LocalPosition().z);
-    const float target = PlanLateral(plan).targetLateral;
+    const float target = handicap_.Aim(PlanLateral(plan).targetLateral, engine::Time::RealTime());
 
     const float unitsPerPixel = 0.001f * movement->horizontalSpeed;
     if (unitsPerPixel <= 0.0f) return;
     const float willBe = plan.lateral + pendingDrag_ * unitsPerPixel;
-    const float wanted = std::clamp((target - willBe) / unitsPerPixel, -kMaxDragPerFrame, kMaxDragPerFrame);
+    const float maxDrag = handicap_.Perfect() ? kMaxDragPerFrame : handicap_.Traits().maxDragPerFrame;
+    const float wanted = std::clamp((target - willBe) / unitsPerPixel, -maxDrag, maxDrag);
     if (!down_) {
         Press(events, RestingPoint());
         return;
@@ -229,7 +233,7 @@ void AutoplayBot::ProjectRoad(const PlayerPathFollower& road, engine::Object& la
         add(springboard->GetObject());
 }
 
-std::vector<TrackItem> AutoplayBot::ItemsAhead(float playerAlong) const {
+std::vector<TrackItem> AutoplayBot::ItemsAhead(float playerAlong) {
     std::vector<TrackItem> items;
     for (const RoadItem& road : items_) {
         const engine::Object* object = road.object.Get();
@@ -240,7 +244,7 @@ std::vector<TrackItem> AutoplayBot::ItemsAhead(float playerAlong) const {
         if (const Enemy* enemy = object->GetComponent<Enemy>()) {
             if (Harmless(*object)) continue;
             item.kind = TrackItem::Kind::Enemy;
-            item.needLevel = enemy->NeedLevelToKill();
+            item.needLevel = handicap_.ReadNeedLevel(object, enemy->NeedLevelToKill(), item.ahead);
             item.giveLevels = enemy->GiveLevelsForKilling();
             item.freeKill = enemy->FreeKill();
             item.halfWidth = HalfWidthOf(*object, 0.4f);

@@ -1,7 +1,8 @@
 // The autoplay bot: plays the level through the same pointer a person uses. It taps to start
 // each run, then drags sideways toward what the lane planner picks (enemies it can beat,
 // crystals) and away from stronger enemies and obstacles, lifting and re-placing its finger
-// when it runs out of screen.
+// when it runs out of screen. Below skill 1 it plays like a less practised person (see
+// BotHandicap) through the same pointer.
 #pragma once
 
 #include <cstdint>
@@ -10,6 +11,7 @@
 #include "engine/core/math.h"
 #include "engine/core/ref.h"
 #include "engine/input/pointer_source.h"
+#include "gameplay/headless/bot_handicap.h"
 
 namespace engine {
 class Object;
@@ -23,6 +25,9 @@ struct TrackItem;
 
 class AutoplayBot final : public engine::PointerSource {
 public:
+    // skill: 0 (a beginner) to 1 (the bot at its best).
+    explicit AutoplayBot(float skill = 1.0f) : handicap_(skill) {}
+
     void Poll(std::int64_t frame, std::vector<engine::PointerEvent>& events) override;
 
     // Largest drag in one frame, pixels: a quick but human flick.
@@ -39,11 +44,12 @@ private:
     void MoveTo(std::vector<engine::PointerEvent>& events, engine::Vec2 at);
     void Release(std::vector<engine::PointerEvent>& events);
     void ProjectRoad(const PlayerPathFollower& road, engine::Object& layout);
-    std::vector<TrackItem> ItemsAhead(float playerAlong) const;
+    std::vector<TrackItem> ItemsAhead(float playerAlong);
     // After a result: taps the result page's button that restarts the level, as a person
     // would. True while the tap is under way.
     bool TapRestart(std::vector<engine::PointerEvent>& events);
 
+    BotHandicap handicap_;
     engine::Ref<LevelManager> run_;
     engine::Ref<PlayerPathFollower> road_;
     std::vector<RoadItem> items_;

@@ -2,6 +2,7 @@
 
 #include <iostream>
 #include <memory>
+#include <optional>
 
 #include "engine/core/engine.h"
 #include "engine/input/input_module.h"
@@ -12,11 +13,14 @@ namespace Velkar {
 
 HeadlessPlay::HeadlessPlay(engine::Engine& engine, HeadlessPlayOptions options)
     : options_(std::move(options)) {
-    if (!options_.reportFile.empty() || options_.untilResult || options_.runs > 0)
+    if (!options_.reportFile.empty() || options_.untilResult || options_.runs > 0) {
         recorder_ = &engine.AddModule<RunRecorder>(engine);
+        recorder_->SetPlayedBy(options_.autoplay ? std::optional<float>(options_.botSkill) : std::nullopt,
+                               options_.seed);
+    }
     if (options_.autoplay) {
         if (engine::InputModule* input = engine::InputModule::Find()) {
-            input->SetSource(std::make_unique<AutoplayBot>());
+            input->SetSource(std::make_unique<AutoplayBot>(options_.botSkill));
         } else {
             std::cerr << "velkar: --autoplay needs the input facility, which this build lacks\n";
         }

@@ -2,6 +2,7 @@
 // stopping at the first result, and the report of what happened.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 namespace engine {
@@ -17,6 +18,8 @@ struct HeadlessPlayOptions {
     bool untilResult = false;  // stop after the frame in which the first win or loss happened
     std::string reportFile;    // where the JSON report goes; empty: none
     int runs = 0;              // stop after this many results (0: no limit)
+    float botSkill = 1.0f;     // the bot's skill, 0 to 1
+    std::uint32_t seed = 0;    // the shared random generator's seed, for the report
 };
 
 class HeadlessPlay {

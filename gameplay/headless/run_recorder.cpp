@@ -47,12 +47,20 @@ RunRecorder::~RunRecorder() {
     services::SoundPlayed().Unsubscribe(this);
 }
 
+void RunRecorder::SetPlayedBy(std::optional<float> botSkill, std::uint32_t seed) {
+    botSkill_ = botSkill;
+    seed_ = seed;
+}
+
 void RunRecorder::Snapshot(Run& run) const {
     const LevelManager* manager = watched_.Get();
     if (!manager) return;
     run.earnedMoneys = manager->EarnedMoneys;
     run.moneyMultiplier = manager->MoneyMultiplier;
-    if (const Player* player = manager->Player()) run.playerLevel = player->Level();
+    if (const Player* player = manager->Player()) {
+        run.playerLevel = player->Level();
+        if (const engine::Object* killer = player->KilledBy()) run.endedBy = killer->Name();
+    }
 }
 
 void RunRecorder::OnResult(const char* result) {
@@ -74,6 +82,8 @@ void RunRecorder::EndFrame() {
         run.layoutIndex = manager->CurrentLayoutIndex();
         run.layoutPath = manager->CurrentLayoutPath();
         run.storedLevelAtStart = Stored(&AppCore::DataContainer::Level).value_or(0);
+        run.botSkill = botSkill_;
+        run.seed = seed_;
         runs_.push_back(run);
         manager->OnWin.Subscribe(this, [this] { OnResult("win"); });
         manager->OnLose.Subscribe(this, [this] { OnResult("lose"); });
@@ -136,6 +146,9 @@ std::string RunRecorder::ReportJson() const {
         entry["moneyMultiplier"] = run.moneyMultiplier;
         entry["playerLevel"] = run.playerLevel;
         entry["frames"] = run.frames;
+        entry["endedBy"] = run.endedBy ? json(*run.endedBy) : json(nullptr);
+        entry["botSkill"] = run.botSkill ? json(*run.botSkill) : json(nullptr);
+        entry["seed"] = run.seed;
         runs.push_back(entry);
     }
     report["runs"] = runs;

@@ -32,12 +32,20 @@ public:
         float moneyMultiplier = 1.0f;
         int playerLevel = 1;
         std::int64_t frames = 0;
+        // The object whose hit killed the player, when one did.
+        std::optional<std::string> endedBy;
+        std::optional<float> botSkill;  // the bot's skill; none when no bot played
+        std::uint32_t seed = 0;
     };
 
     explicit RunRecorder(engine::Engine& engine);
     ~RunRecorder() override;
 
     void EndFrame() override;
+
+    // Who plays the runs to come (the bot's skill, or none for a scripted pointer) and the
+    // seed of the shared random generator, so each run in the report can be repeated.
+    void SetPlayedBy(std::optional<float> botSkill, std::uint32_t seed);
 
     const std::vector<Run>& Runs() const { return runs_; }
     // A run has ended in a win or a loss (its events have all run).
@@ -57,6 +65,8 @@ private:
     void WatchSounds();
 
     engine::Engine& engine_;
+    std::optional<float> botSkill_;
+    std::uint32_t seed_ = 0;
     engine::Ref<LevelManager> watched_;
     std::vector<Run> runs_;
     int resultCount_ = 0;

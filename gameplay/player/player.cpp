@@ -66,18 +66,19 @@ void Player::OnTriggerEnter(engine::Collider& other) {
                                 engine::Random::Range(0.9f, 1.1f));
             enemy->Die();
         } else {
-            TakeDamage();
+            TakeDamage(body);
         }
     } else if (body.GetComponent<Obstacle>()) {
-        TakeDamage();
+        TakeDamage(body);
     }
 }
 
-void Player::TakeDamage() {
+void Player::TakeDamage(engine::Object& source) {
     if (immortality) return;
     level_ -= lossOfLevelsOnDamage;
     const LevelManager* manager = LevelManager::Instance.Get();
     if (level_ < 1 || (manager && manager->PlayerAtFinishRoad())) {
+        killedBy_ = &source;
         Die();
         return;
     }

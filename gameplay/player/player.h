@@ -13,6 +13,7 @@
 
 namespace engine {
 class Material;
+class Object;
 class ParticleEffect;
 }  // namespace engine
 
@@ -42,6 +43,8 @@ public:
     float rotateDuration = 1.0f;
 
     int Level() const { return level_; }
+    // The enemy or obstacle whose hit killed the player; null while it lives or when it is gone.
+    const engine::Object* KilledBy() const { return killedBy_.Get(); }
     Velkar::AnimationEventsReceiver* AnimationEventsReceiver() const { return animationEventsReceiver.Get(); }
     Velkar::PlayerAnimator* PlayerAnimator() const { return playerAnimator.Get(); }
     Velkar::PlayerMovement* PlayerMovement() const { return playerMovement.Get(); }
@@ -52,7 +55,7 @@ public:
     void OnTriggerEnter(engine::Collider& other) override;
 
 private:
-    void TakeDamage();
+    void TakeDamage(engine::Object& source);
     void Die();
     void StartFinishAnimations();
 
@@ -63,6 +66,7 @@ private:
     engine::Ref<Velkar::PlayerMovement> playerMovement;
     engine::Tween immortalityDelay;
     bool immortality = false;
+    engine::Ref<engine::Object> killedBy_;
 };
 
 }  // namespace Velkar
