@@ -68,19 +68,22 @@ int Run(Velkar::LaunchOptions& options) {
     }
     if (window) {
         // The pointer comes from the window's mouse and touch events unless a timeline drives it.
+        // The handlers look the source up at every event instead of keeping it: the bot replaces
+        // (and so deletes) it, and from then on the window's pointer events go to nobody.
         auto* input = engine.Module<engine::InputModule>();
         if (input && options.inputFile.empty()) {
-            auto source = std::make_unique<engine::SdlPointerSource>();
-            engine::SdlPointerSource* pointer = source.get();
-            engine::Window* shown = window.get();
-            pointer->SetWindowMetrics(shown->WindowWidth(), shown->WindowHeight(), shown->DrawableWidth(),
-                                      shown->DrawableHeight());
-            input->SetSource(std::move(source));
-            window->onEvent = [pointer](const SDL_Event& event) { pointer->HandleEvent(event); };
-            window->onResized = [pointer, shown](int, int) {
-                pointer->SetWindowMetrics(shown->WindowWidth(), shown->WindowHeight(), shown->DrawableWidth(),
-                                          shown->DrawableHeight());
+            input->SetSource(std::make_unique<engine::SdlPointerSource>());
+            auto windowPointer = [input] { return dynamic_cast<engine::SdlPointerSource*>(input->Source()); };
+            auto fitToWindow = [windowPointer, shown = window.get()] {
+                if (engine::SdlPointerSource* pointer = windowPointer())
+                    pointer->SetWindowMetrics(shown->WindowWidth(), shown->WindowHeight(),
+                                              shown->DrawableWidth(), shown->DrawableHeight());
             };
+            fitToWindow();
+            window->onEvent = [windowPointer](const SDL_Event& event) {
+                if (engine::SdlPointerSource* pointer = windowPointer()) pointer->HandleEvent(event);
+            };
+            window->onResized = [fitToWindow](int, int) { fitToWindow(); };
         }
         // Focus lost or minimised: the game pauses as the framework pauses it, and resumes after.
         window->onPauseChanged = [](bool paused) {
