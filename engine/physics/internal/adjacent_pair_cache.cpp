@@ -1,4 +1,4 @@
-#include "engine/physics/adjacent_pair_cache.h"
+#include "engine/physics/internal/adjacent_pair_cache.h"
 
 #include <vector>
 

@@ -1,0 +1,102 @@
+// What the physics world keeps for each collider, rigid body and joint component while it is
+// in the world: the component's Bullet objects and the world's bookkeeping of it. The
+// components point at their proxy; the world owns it. Private to the physics world.
+#pragma once
+
+#include <BulletCollision/CollisionShapes/btCollisionShape.h>
+#include <BulletCollision/CollisionShapes/btCompoundShape.h>
+#include <BulletCollision/CollisionShapes/btTriangleIndexVertexArray.h>
+#include <BulletDynamics/ConstraintSolver/btTypedConstraint.h>
+#include <BulletDynamics/Dynamics/btRigidBody.h>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "engine/core/math.h"
+#include "engine/core/object.h"
+#include "engine/core/ref.h"
+#include "engine/physics/internal/moved_queue.h"
+
+namespace engine {
+
+class Collider;
+class RigidBody;
+class Joint;
+
+namespace physics_detail {
+
+struct BodyProxy;
+
+// What tells the two kinds of Bullet objects of ours apart (btCollisionObject user index).
+constexpr int kColliderTag = 1;
+constexpr int kBodyTag = 2;
+
+struct ColliderProxy final : PoseListener {
+    void PoseChanged() override {
+        if (moved) moved->Push(*this);
+    }
+    MovedQueue<ColliderProxy>* moved = nullptr;  // the world's, while it follows its object
+    int movedSlot = -1;
+
+    Collider* collider = nullptr;
+    Ref<Collider> ref;
+    Object* object = nullptr;
+    std::uint32_t id = 0;
+    std::unique_ptr<btCollisionShape> shape;
+    // What a mesh shape reads its triangles from, in the object's scaled local frame.
+    std::vector<btVector3> meshVertices;
+    std::vector<int> meshIndices;
+    std::unique_ptr<btTriangleIndexVertexArray> meshArray;
+    // Its own Bullet object while it follows its transform; null while part of a body. It
+    // lives in the broadphase only, not in the Bullet world's object list: the world walks
+    // that list several times a step, and a level's volumes mostly stand still.
+    std::unique_ptr<btCollisionObject> standalone;
+    int standaloneSlot = -1;  // in PhysicsWorld::Impl::standalone
+    // Where it waits in Impl::joining before it enters the broadphase; -1 once it is in.
+    int joiningSlot = -1;
+    // The step at which the pose or the bounds last changed (see Impl::step).
+    std::uint64_t movedAt = 0;
+    BodyProxy* body = nullptr;
+    Vec3 builtScale{1.0f};
+    Vec3 center{0.0f};
+    unsigned poseVersion = 0;
+    bool trigger = false;
+    bool mesh = false;
+    int layer = 0;
+};
+
+struct BodyProxy final : PoseListener {
+    void PoseChanged() override {
+        if (moved) moved->Push(*this);
+    }
+    MovedQueue<BodyProxy>* moved = nullptr;  // the world's, while it is in the world
+    int movedSlot = -1;
+    RigidBody* component = nullptr;
+    Ref<RigidBody> ref;
+    Object* object = nullptr;
+    std::unique_ptr<btCompoundShape> compound;
+    std::unique_ptr<btRigidBody> body;
+    std::vector<ColliderProxy*> members;  // in compound child order
+    int slot = -1;                        // in PhysicsWorld::Impl::bodyList
+    unsigned poseVersion = 0;
+    Vec3 builtScale{1.0f};
+    bool dynamic = false;
+    bool inWorld = false;
+    int layer = 0;
+};
+
+struct JointProxy {
+    Joint* component = nullptr;
+    Ref<Joint> ref;
+    std::unique_ptr<btTypedConstraint> constraint;
+    BodyProxy* a = nullptr;
+    BodyProxy* b = nullptr;
+    bool framesKnown = false;
+    btTransform frameA;
+    btTransform frameB;
+    bool warned = false;
+};
+
+}  // namespace physics_detail
+}  // namespace engine

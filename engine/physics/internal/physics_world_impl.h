@@ -1,0 +1,136 @@
+// PhysicsWorld::Impl: the physics world's Bullet objects and its bookkeeping of the components
+// in it. Private to the physics world; each concept's behaviour lives in a file of its own:
+//   physics_world.cpp       the world's life, settings, layers and the components' calls
+//   collider_shapes.cpp     Bullet shapes from the colliders' descriptions
+//   standalone_volumes.cpp  body-less volumes in the broadphase, joining and leaving it
+//   body_proxies.cpp        rigid bodies: compound shapes, mass, in and out of the world
+//   joint_constraints.cpp   joints made into constraints once their bodies are there
+//   pose_sync.cpp           objects' poses into the world before a step, dynamic ones back
+//   trigger_contacts.cpp    which pairs need a test, trigger overlaps, OnTriggerEnter
+#pragma once
+
+#include <btBulletDynamicsCommon.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/slot_array.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/internal/adjacent_pair_cache.h"
+#include "engine/physics/internal/bullet_convert.h"
+#include "engine/physics/internal/moved_queue.h"
+#include "engine/physics/internal/physics_proxies.h"
+#include "engine/physics/physics_world.h"
+
+namespace engine {
+
+struct PhysicsWorld::Impl {
+    using ColliderProxy = physics_detail::ColliderProxy;
+    using BodyProxy = physics_detail::BodyProxy;
+    using JointProxy = physics_detail::JointProxy;
+
+    // Pairs with a trigger volume skip Bullet's contact generation: they only need to know
+    // whether they overlap, which the step records in `current`.
+    struct Dispatcher final : btCollisionDispatcher {
+        Dispatcher(btCollisionConfiguration* configuration, Impl* owner)
+            : btCollisionDispatcher(configuration), impl(owner) {
+            setNearCallback(&NearCallback);
+        }
+        static void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
+                                 const btDispatcherInfo& info);
+        Impl* impl;
+    };
+
+    // Two solid volumes without a rigid body never need a pair: nothing would push either.
+    struct PairFilter final : btOverlapFilterCallback {
+        bool needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const override;
+    };
+
+    btDefaultCollisionConfiguration configuration;
+    Dispatcher dispatcher{&configuration, this};
+    PairFilter pairFilter;
+    physics_detail::AdjacentPairCache pairCache;
+    btDbvtBroadphase broadphase{&pairCache};
+    btSequentialImpulseConstraintSolver solver;
+    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
+
+    std::uint32_t masks[kLayerCount];
+    std::vector<std::string> layerNames;
+
+    std::unordered_map<const Collider*, std::unique_ptr<ColliderProxy>> colliders;
+    std::unordered_map<const RigidBody*, std::unique_ptr<BodyProxy>> bodies;
+    std::unordered_map<const Joint*, std::unique_ptr<JointProxy>> joints;
+    SlotArray<ColliderProxy, &ColliderProxy::standaloneSlot> standalone;
+    // Standalone volumes that enter the broadphase at the next step (see JoinBroadphase).
+    SlotArray<ColliderProxy, &ColliderProxy::joiningSlot> joining;
+    SlotArray<BodyProxy, &BodyProxy::slot> bodyList;
+    physics_detail::MovedQueue<ColliderProxy> movedColliders;
+    physics_detail::MovedQueue<BodyProxy> movedBodies;
+    std::unordered_map<std::uint32_t, ColliderProxy*> byId;
+    // Trigger contacts that lasted through the last step: (lower id << 32) | higher id, sorted.
+    std::vector<std::uint64_t> contacts;
+    std::vector<std::uint64_t> current;
+    std::uint32_t nextId = 1;
+    // The step running, or between steps the next one: a volume placed between steps counts
+    // as moved at the next.
+    std::uint64_t step = 1;
+    int connectedJoints = 0;
+    int added = 0;  // world objects added since the trees were last rebuilt
+
+    Impl();
+    ~Impl();
+
+    int Group(int layer) const { return static_cast<int>(1u << layer); }
+    int Mask(int layer) const { return static_cast<int>(masks[layer]); }
+
+    // --- shapes (collider_shapes.cpp)
+    // False when the collider has no valid volume (it then stays out of the world).
+    bool BuildShape(ColliderProxy& proxy);
+    bool BuildMesh(ColliderProxy& proxy, const Collider::Shape& shape, const Vec3& scale);
+
+    // --- colliders (standalone_volumes.cpp)
+    btTransform ColliderPose(const ColliderProxy& proxy) const {
+        return btTransform(physics_detail::ToBt(proxy.object->Rotation()),
+                           physics_detail::ToBt(proxy.object->TransformPoint(proxy.center)));
+    }
+    BodyProxy* BodyOn(const Object& object) const;
+    // Solid convex volumes are part of their object's rigid body, if it has one.
+    static bool JoinsBody(const ColliderProxy& proxy) { return !proxy.trigger && !proxy.mesh; }
+    void RefreshBounds(ColliderProxy& proxy);
+    void CreateBroadphaseProxy(ColliderProxy& proxy);
+    void DestroyBroadphaseProxy(ColliderProxy& proxy);
+    void QueueJoin(ColliderProxy& proxy);
+    void JoinBroadphase();
+    void AttachStandalone(ColliderProxy& proxy);
+    void DetachStandalone(ColliderProxy& proxy);
+    void Attach(ColliderProxy& proxy);
+    void Detach(ColliderProxy& proxy);
+    void Forget(ColliderProxy& proxy);
+    void Rebuild(Collider& collider);
+    // After a change of the layers' masks: every volume and body enters again with its new ones.
+    void ReaddAll();
+    void Rebalance();
+
+    // --- bodies (body_proxies.cpp)
+    void ApplyMassProperties(BodyProxy& proxy);
+    void RemoveFromWorld(BodyProxy& proxy);
+    void AddToWorld(BodyProxy& proxy);
+    void RebuildBody(BodyProxy& proxy);
+
+    // --- joints (joint_constraints.cpp)
+    void Disconnect(JointProxy& joint);
+    void DisconnectJointsOf(BodyProxy& body);
+    void TryConnect(JointProxy& joint, bool report);
+    void ConnectPending(bool report);
+
+    // --- the step (pose_sync.cpp, trigger_contacts.cpp)
+    void SyncPoses();
+    void WriteBack();
+    void TriggerPair(const btCollisionObject& triggerObject, const btCollisionObject& otherObject);
+    void DispatchContacts();
+};
+
+}  // namespace engine
