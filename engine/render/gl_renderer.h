@@ -7,6 +7,11 @@
 // look (texture, shading, blending) go out in one instanced draw call whatever their colours
 // (the colour travels per instance), so a track full of crystals, enemies or confetti costs
 // a handful of calls. Transparent batches are drawn after the opaque ones, far to near.
+//
+// Its files, one concept each: this one (the frame, the sky, the pixels read back),
+// internal/gl_shaders, internal/gl_resources (meshes, textures, the atlas and the loose
+// triangle stream on the GPU), internal/gl_batches (mesh and particle batches) and
+// internal/gl_overlays (world text and the UI, whose geometry ui_geometry builds without GL).
 #pragma once
 
 #include <cstdint>
@@ -20,6 +25,8 @@
 #include "engine/core/ref.h"
 #include "engine/render/frame_stats.h"
 #include "engine/render/glyph_atlas.h"
+#include "engine/render/loose_vertex.h"
+#include "engine/render/ui_geometry.h"
 
 namespace engine::ui {
 class Sprite;
@@ -82,9 +89,9 @@ private:
     unsigned AtlasTexture();
     // The glyph atlas on texture unit 1, where the mesh program reads letters' cover.
     void BindAtlas();
-    // Uploads loose triangles (kLooseFloats per vertex) into the text buffer and binds it for
-    // drawing with the mesh program.
-    void StreamVertices(const std::vector<float>& vertices);
+    // Uploads loose triangles into the text buffer and binds it for drawing with the mesh
+    // program.
+    void StreamVertices(const std::vector<LooseVertex>& vertices);
     // Gives back the GL meshes and textures whose assets are gone.
     void ForgetDeadAssets();
 
@@ -120,6 +127,7 @@ private:
     std::unordered_map<const Renderer*, SkinnedCopy> skinned_;
     std::shared_ptr<Mesh> quad_;
     GlyphAtlas atlas_;
+    UiGeometry uiGeometry_;
     unsigned atlasTexture_ = 0;
     FrameStats stats_;
     std::int64_t frame_ = 0;
