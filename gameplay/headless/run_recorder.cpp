@@ -13,7 +13,9 @@
 #include "engine/sdk/analytics_sdk.h"
 #include "engine/sdk/haptics_package.h"
 #include "gameplay/level/level_manager.h"
+#include "gameplay/path/player_path_follower.h"
 #include "gameplay/player/player.h"
+#include "gameplay/player/player_movement.h"
 #include "gameplay/services.h"
 
 namespace Velkar {
@@ -57,9 +59,14 @@ void RunRecorder::Snapshot(Run& run) const {
     if (!manager) return;
     run.earnedMoneys = manager->EarnedMoneys;
     run.moneyMultiplier = manager->MoneyMultiplier;
-    if (const Player* player = manager->Player()) {
-        run.playerLevel = player->Level();
-        if (const engine::Object* killer = player->KilledBy()) run.endedBy = killer->Name();
+    const Player* player = manager->Player();
+    if (!player) return;
+    run.playerLevel = player->Level();
+    if (const engine::Object* killer = player->KilledBy()) run.endedBy = killer->Name();
+    if (const PlayerMovement* movement = player->PlayerMovement()) {
+        run.playerOffset = movement->GetObject().LocalPosition().x;
+        if (const PlayerPathFollower* follower = movement->CurrentPathFollow())
+            run.distance = follower->Distance();
     }
 }
 
@@ -145,6 +152,8 @@ std::string RunRecorder::ReportJson() const {
         entry["earnedMoneys"] = run.earnedMoneys;
         entry["moneyMultiplier"] = run.moneyMultiplier;
         entry["playerLevel"] = run.playerLevel;
+        entry["distance"] = run.distance;
+        entry["playerOffset"] = run.playerOffset;
         entry["frames"] = run.frames;
         entry["endedBy"] = run.endedBy ? json(*run.endedBy) : json(nullptr);
         entry["botSkill"] = run.botSkill ? json(*run.botSkill) : json(nullptr);

@@ -31,6 +31,10 @@ public:
         int earnedMoneys = 0;
         float moneyMultiplier = 1.0f;
         int playerLevel = 1;
+        // Where the player is: how far along its road (road units) and how far from the
+        // road's middle (road units, negative to the left) it stands.
+        float distance = 0.0f;
+        float playerOffset = 0.0f;
         std::int64_t frames = 0;
         // The object whose hit killed the player, when one did.
         std::optional<std::string> endedBy;

@@ -60,9 +60,26 @@ TEST(RunRecorderTest, ARunWithoutAResultReportsNull) {
     ASSERT_EQ(report["runs"].size(), 1u);
     EXPECT_TRUE(report["runs"][0]["result"].is_null());
     EXPECT_EQ(report["runs"][0]["playerLevel"], 1);
+    EXPECT_EQ(report["runs"][0]["distance"], 0.0f) << "the run has not started";
     std::string error;
     EXPECT_FALSE(play.Recorder()->WriteReport(game.Data().Dir() + "/no such folder/r.json", error));
     EXPECT_NE(error.find("no such folder"), std::string::npos);
+}
+
+TEST(RunRecorderTest, ReportsWhereThePlayerRunsAndSteers) {
+    velkar_test::LevelFixture game;
+    Velkar::HeadlessPlay play(game.Engine(), {.reportFile = game.Data().Dir() + "/report.json"});
+    game.StartGame();
+    game.Tap();
+    game.Frames(20);
+    const nlohmann::json straight = nlohmann::json::parse(play.Recorder()->ReportJson())["runs"][0];
+    EXPECT_GT(straight["distance"].get<float>(), 2.0f) << "20 frames at 10 units a second";
+    EXPECT_EQ(straight["playerOffset"], 0.0f);
+    game.Drag(-200.0f, 10);
+    game.Frames(5);
+    const nlohmann::json steered = nlohmann::json::parse(play.Recorder()->ReportJson())["runs"][0];
+    EXPECT_LT(steered["playerOffset"].get<float>(), -0.5f) << "a drag to the left steers left";
+    EXPECT_GT(steered["distance"].get<float>(), straight["distance"].get<float>());
 }
 
 }  // namespace
