@@ -1,5 +1,7 @@
 #include "appcore/foundation/time_manager.h"
 
+#include <algorithm>
+
 #include "appcore/foundation/service_instance.h"
 
 #include "engine/core/object.h"
@@ -13,6 +15,8 @@ namespace AppCore {
 
 namespace {
 engine::Ref<ITimeManager> g_instance;
+// Never reused, not even by a later time manager, so a stale id ends nothing.
+std::uint64_t g_nextSlowMotion = 1;
 }  // namespace
 
 ITimeManager* TimeManager::Instance() {
@@ -26,20 +30,44 @@ void TimeManager::OnCreate() {
     _isPaused = _lastTimeScale == 0.0f;
 }
 
+float TimeManager::LastTimeScale() const {
+    return slowMotions_.empty() ? _lastTimeScale : slowMotions_.back().scale;
+}
+
 float TimeManager::Timescale() const {
     return engine::Time::TimeScale();
 }
 
+void TimeManager::Apply() {
+    engine::Time::SetTimeScale(_isPaused ? 0.0f : LastTimeScale());
+}
+
 void TimeManager::SetTimescale(float value) {
-    if (!_isPaused) engine::Time::SetTimeScale(value);
     _lastTimeScale = value;
+    Apply();
     OnTimescaleChangedEvent.Raise(value);
 }
 
 void TimeManager::SetIsPaused(bool value) {
     _isPaused = value;
-    engine::Time::SetTimeScale(value ? 0.0f : _lastTimeScale);
+    Apply();
     OnPauseEvent.Raise(value);
+}
+
+std::uint64_t TimeManager::BeginSlowMotion(float scale) {
+    const std::uint64_t id = g_nextSlowMotion++;
+    slowMotions_.push_back({id, scale});
+    Apply();
+    OnTimescaleChangedEvent.Raise(scale);
+    return id;
+}
+
+void TimeManager::EndSlowMotion(std::uint64_t id) {
+    const auto ended = std::ranges::find(slowMotions_, id, &SlowMotionInForce::id);
+    if (ended == slowMotions_.end()) return;
+    slowMotions_.erase(ended);
+    Apply();
+    OnTimescaleChangedEvent.Raise(LastTimeScale());
 }
 
 }  // namespace AppCore

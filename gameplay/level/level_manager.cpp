@@ -125,6 +125,9 @@ void LevelManager::OnPlayerDie() {
 }
 
 void LevelManager::Win() {
+    // A second end would store the level twice (skipping a layout) and pay the bonus twice.
+    if (runEnded_) return;
+    runEnded_ = true;
     const int level = services::StoredLevel();
     services::SendCompleteLevel(level);
     // Single precision on purpose: the bonus is the float product minus the run's own coins,
@@ -144,6 +147,8 @@ void LevelManager::AddMoney(int count) {
 }
 
 void LevelManager::Lose() {
+    if (runEnded_) return;
+    runEnded_ = true;
     services::SendFailLevel(services::StoredLevel());
     services::Haptic(AppCore::TapticType::NotificationError);
     OnLose.Raise();

@@ -44,6 +44,8 @@ public:
     Velkar::Player* Player() const { return player_.Get(); }
     Velkar::Level* CurrentLevel() const { return currentLevel_.Get(); }
     bool PlayerAtFinishRoad() const { return playerAtFinishRoad_; }
+    // True once Win or Lose ran: a run ends once, and a later call does nothing.
+    bool RunEnded() const { return runEnded_; }
     Velkar::CameraController* CameraController() const { return cameraController.Get(); }
 
     // Which layout this run built: its index in `levels`, or -1 for the test layout (then
@@ -69,6 +71,7 @@ private:
     engine::Ref<Velkar::Player> player_;
     engine::Ref<Velkar::Level> currentLevel_;
     bool playerAtFinishRoad_ = false;
+    bool runEnded_ = false;
     int currentLayoutIndex_ = -1;
     std::string currentLayoutPath_;
 };

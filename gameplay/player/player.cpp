@@ -95,6 +95,11 @@ void Player::TakeDamage(engine::Object& source) {
 }
 
 void Player::Die() {
+    if (dead_) return;
+    dead_ = true;
+    // A death in the final jump ends the finish there: the death already ends the run.
+    AppCore::TweenExtensions::KillIfActiveOrPlaying(finishSequence_, false);
+    finishSlowMotion_.Stop();
     // The player's own collision volume: nothing touches it any more.
     for (engine::Collider* own : GetObject().GetComponents<engine::Collider>())
         own->SetEnabled(false);
@@ -110,7 +115,8 @@ void Player::Die() {
 }
 
 void Player::StartFinishAnimations() {
-    engine::Time::SetTimeScale(0.3f);
+    if (dead_) return;
+    finishSlowMotion_.Start(0.3f);
     if (Velkar::PlayerAnimator* animator = playerAnimator.Get()) animator->JumpAttackAnim();
     const LevelManager* manager = LevelManager::Instance.Get();
     const Velkar::Level* level = manager ? manager->CurrentLevel() : nullptr;
@@ -118,13 +124,14 @@ void Player::StartFinishAnimations() {
     const engine::Vec3 landing = finalPoint ? finalPoint->Position() : GetObject().Position();
 
     engine::Object& self = GetObject();
-    engine::Sequence sequence = engine::tween::NewSequence().BindTo(*this);
+    engine::Sequence& sequence = finishSequence_;
+    sequence = engine::tween::NewSequence().BindTo(*this);
     sequence.Append(engine::tween::Jump(self, landing, jumpPower, 1, jumpDuration)
                         .SetEase(engine::Ease::Linear)
                         .OnComplete([this] {
                             if (Velkar::PlayerAnimator* animator = playerAnimator.Get())
                                 animator->FinalAnim();
-                            engine::Time::SetTimeScale(1.0f);
+                            finishSlowMotion_.Stop();
                         }));
     sequence.Append(engine::tween::LocalRotate(self, engine::Vec3(0.0f, 180.0f, 0.0f), rotateDuration));
     sequence.AppendInterval(2.0f);

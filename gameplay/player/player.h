@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "appcore/foundation/slow_motion.h"
 #include "engine/core/component.h"
 #include "engine/core/event.h"
 #include "engine/core/ref.h"
@@ -43,6 +44,8 @@ public:
     float rotateDuration = 1.0f;
 
     int Level() const { return level_; }
+    // Dead for the rest of the run: it neither moves nor finishes any more.
+    bool IsDead() const { return dead_; }
     // The enemy or obstacle whose hit killed the player; null while it lives or when it is gone.
     const engine::Object* KilledBy() const { return killedBy_.Get(); }
     Velkar::AnimationEventsReceiver* AnimationEventsReceiver() const { return animationEventsReceiver.Get(); }
@@ -67,6 +70,10 @@ private:
     engine::Tween immortalityDelay;
     bool immortality = false;
     engine::Ref<engine::Object> killedBy_;
+    bool dead_ = false;
+    engine::Sequence finishSequence_;
+    // The final jump's slow motion, held from the start of the finish until the jump lands.
+    AppCore::SlowMotion finishSlowMotion_;
 };
 
 }  // namespace Velkar

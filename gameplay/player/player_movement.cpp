@@ -115,9 +115,16 @@ void PlayerMovement::ChangePath(PlayerPathFollower* newPlayerPathFollow) {
         .SetEase(engine::Ease::Linear)
         .OnComplete([this] {
             if (PlayerAnimator* animator = AnimatorOf(player)) animator->ChangeJumpState(false);
-            MovementEnabled = true;
+            ResumeMovement();
         });
     if (LevelManager* manager = LevelManager::Instance.Get()) manager->OnMainRoadFinished.Raise();
+}
+
+void PlayerMovement::ResumeMovement() {
+    // Asked anew: the player may have been added after this component.
+    const Player* owner = GetObject().GetComponent<Velkar::Player>();
+    if (owner && owner->IsDead()) return;
+    MovementEnabled = true;
 }
 
 void PlayerMovement::Jump() {
@@ -144,7 +151,7 @@ void PlayerMovement::MoveBack() {
     AppCore::TweenExtensions::KillIfActiveOrPlaying(moveBackTweener, false);
     engine::Object& self = GetObject();
     moveBackTweener = engine::tween::LocalMoveZ(self, -1.0f, 0.25f).OnComplete([this] {
-        engine::tween::LocalMoveZ(GetObject(), 0.0f, 0.25f).OnComplete([this] { MovementEnabled = true; });
+        engine::tween::LocalMoveZ(GetObject(), 0.0f, 0.25f).OnComplete([this] { ResumeMovement(); });
     });
 }
 

@@ -53,6 +53,8 @@ private:
     void MoveHorizontal(float delta);
     void CheckForCompleteRoad();
     void ChangePath(PlayerPathFollower* newPlayerPathFollow);
+    // The end of a landing jump or a knock-back: the run goes on, unless the player died in it.
+    void ResumeMovement();
 
     engine::Ref<PlayerPathFollower> currentPathFollow;
     engine::Ref<Velkar::Player> player;

@@ -4,7 +4,6 @@
 
 #include "appcore/audio/audio_clip_extensions.h"
 #include "appcore/utilities/tween_extensions.h"
-#include "engine/core/time.h"
 #include "engine/tween/tweens.h"
 #include "gameplay/level/level_manager.h"
 #include "gameplay/sfx/sfx_manager.h"
@@ -41,13 +40,13 @@ void CanvasManager::OnDestroyed() {
 }
 
 void CanvasManager::OpenLosePage() {
-    engine::Time::SetTimeScale(0.5f);
+    loseSlowMotion_.Start(0.5f);
     engine::Ref<CanvasManager> self(this);
     engine::tween::DelayedCall(
         1.5f,
         [self] {
             if (!self) return;
-            engine::Time::SetTimeScale(1.0f);
+            self->loseSlowMotion_.Stop();
             if (SFXManager* sfx = SFXManager::Instance.Get())
                 AudioClipExtensions::Play(sfx->LoseClip, 1.0f, 1.0f);
             if (HasReference(self->losePage.Get(), *self, "losePage")) self->losePage->Show();

@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "appcore/foundation/slow_motion.h"
 #include "engine/core/component.h"
 #include "engine/core/object.h"
 #include "engine/core/ref.h"
@@ -39,6 +40,9 @@ private:
     LevelManager* levelManager() const;
     void OpenWinPage();
     void OpenLosePage();
+
+    // The half speed before the lose page; it ends with this component at the latest.
+    AppCore::SlowMotion loseSlowMotion_;
 };
 
 }  // namespace Velkar

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
+#include "appcore/foundation/slow_motion.h"
+
 #include "engine/core/engine.h"
 #include "engine/core/time.h"
 
@@ -63,8 +67,51 @@ TEST_F(TimeManagerTest, ASecondTimeManagerIsDestroyedAtOnce) {
     engine::Object& second = engine::Object::Create("TimeManager 2");
     second.AddComponent<TimeManager>();
     EXPECT_TRUE(second.IsDestroyed());
+    engine_.RunFrame();
     EXPECT_EQ(TimeManager::Instance(), time_);
-    EXPECT_TRUE(engine::Object::Create("x").GetScene() != nullptr);
+    // The first one still answers, from an object that outlives scene changes.
+    EXPECT_TRUE(dynamic_cast<TimeManager*>(time_)->GetObject().SurvivesSceneChanges());
+    time_->SetIsPaused(true);
+    EXPECT_EQ(engine::Time::TimeScale(), 0.0f);
+}
+
+TEST_F(TimeManagerTest, APauseWinsOverSlowMotionsAndTheOneInForceComesBackOnResume) {
+    SlowMotion lose;
+    lose.Start(0.5f);
+    EXPECT_EQ(engine::Time::TimeScale(), 0.5f);
+    time_->SetIsPaused(true);
+    EXPECT_EQ(engine::Time::TimeScale(), 0.0f);
+    // A slow motion that begins or ends during the pause leaves the game stopped.
+    SlowMotion finish;
+    finish.Start(0.3f);
+    EXPECT_EQ(engine::Time::TimeScale(), 0.0f);
+    time_->SetIsPaused(false);
+    EXPECT_EQ(engine::Time::TimeScale(), 0.3f);
+    time_->SetIsPaused(true);
+    finish.Stop();
+    EXPECT_EQ(engine::Time::TimeScale(), 0.0f);
+    time_->SetIsPaused(false);
+    EXPECT_EQ(engine::Time::TimeScale(), 0.5f);
+    lose.Stop();
+    EXPECT_EQ(engine::Time::TimeScale(), 1.0f);
+    EXPECT_EQ(time_->LastTimeScale(), 1.0f);
+}
+
+TEST_F(TimeManagerTest, ASlowMotionEndsWithItsHolderWhicheverEndsFirst) {
+    auto older = std::make_unique<SlowMotion>();
+    auto newer = std::make_unique<SlowMotion>();
+    older->Start(0.5f);
+    newer->Start(0.3f);
+    older.reset();  // the newer one stays in force
+    EXPECT_EQ(engine::Time::TimeScale(), 0.3f);
+    newer->Start(0.25f);  // a new start replaces its holder's own slow motion
+    newer.reset();
+    EXPECT_EQ(engine::Time::TimeScale(), 1.0f);
+    time_->SetTimescale(0.8f);  // the scale asked for comes back under a slow motion's end
+    SlowMotion brief;
+    brief.Start(0.5f);
+    brief.Stop();
+    EXPECT_EQ(engine::Time::TimeScale(), 0.8f);
 }
 
 TEST(TimeManagerCreation, AStoppedClockAtCreationReadsAsPaused) {

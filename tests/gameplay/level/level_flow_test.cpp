@@ -139,6 +139,53 @@ TEST(LevelFlowTest, TheFinalJumpRunsInSlowMotionUntilItLands) {
     EXPECT_EQ(game.StoredLevel(), 1);
 }
 
+TEST(LevelFlowTest, LeavingTheSceneInTheFinalJumpEndsItsSlowMotion) {
+    auto layout = std::make_shared<TestLayout>(20.0f, 10.0f);
+    layout->Boss();
+    LevelFixture game({.layout = layout});
+    game.StartGame();
+    bool finishing = false;
+    game.ThePlayer().OnFinishAnimStarted.Subscribe(&finishing, [&] { finishing = true; });
+    game.Tap();
+    ASSERT_TRUE(game.RunUntil([&] { return finishing; }, 60 * 20));
+    game.Frames(30);
+    Velkar::LevelManager* before = &game.Manager();
+    before->Restart();
+    ASSERT_TRUE(game.RunUntil([&] {
+        return Velkar::LevelManager::Instance.Get() && Velkar::LevelManager::Instance.Get() != before;
+    }));
+    EXPECT_FLOAT_EQ(engine::Time::TimeScale(), 1.0f);
+}
+
+// Beaten on the way down onto the finish road: the death wins, and the landing neither sets the
+// dead player running nor starts the finish, so the run ends once.
+TEST(LevelFlowTest, ADeathInTheLandingJumpOntoTheFinishRoadEndsTheRunOnce) {
+    auto layout = std::make_shared<TestLayout>(20.0f, 10.0f);
+    layout->FinishEnemy(-0.4f, 1000, 2.0f).Boss();
+    LevelFixture game({.layout = layout});
+    game.StartGame();
+    int wins = 0;
+    int finishes = 0;
+    bool diedInTheJump = false;
+    game.Manager().OnWin.Subscribe(&wins, [&] { ++wins; });
+    game.ThePlayer().OnFinishAnimStarted.Subscribe(&finishes, [&] { ++finishes; });
+    game.ThePlayer().OnDie.Subscribe(&diedInTheJump, [&] {
+        diedInTheJump =
+            game.Manager().PlayerAtFinishRoad() && game.Movement().GetObject().LocalPosition().y > 0.0f;
+    });
+    game.Tap();
+    ASSERT_TRUE(game.RunUntil([&] { return wins > 0; }, 60 * 10));
+    ASSERT_TRUE(diedInTheJump);
+    game.Frames(60 * 8);
+    EXPECT_EQ(wins, 1);
+    EXPECT_EQ(finishes, 0);
+    EXPECT_FALSE(game.Movement().MovementEnabled);
+    EXPECT_EQ(game.StoredLevel(), 1);
+    const std::vector<std::string> expected = {"level_0:start", "level_0:complete"};
+    EXPECT_EQ(game.Progressions(), expected);
+    EXPECT_FLOAT_EQ(engine::Time::TimeScale(), 1.0f);
+}
+
 TEST(LevelFlowTest, SteeringIsClampedAndEndsWithTheMainRoad) {
     auto layout = std::make_shared<TestLayout>(30.0f, 40.0f);
     LevelFixture game({.layout = layout});

@@ -101,6 +101,37 @@ TEST_F(PlayerRules, ImmunityLastsOneRealSecondAndKillsStillCount) {
     EXPECT_EQ(player_.Level(), 12);
 }
 
+TEST_F(PlayerRules, TheKnockBackStepsOneUnitBackAndRunsOnHalfASecondLater) {
+    GrowTo(25);
+    movement_.MovementEnabled = true;
+    player_.OnTriggerEnter(MakeEnemy(100, 1));
+    EXPECT_FALSE(movement_.MovementEnabled);
+    for (int frame = 0; frame < 15; ++frame)
+        engine_.RunFrame();
+    EXPECT_NEAR(object_.LocalPosition().z, -1.0f, 1e-4f);
+    EXPECT_FALSE(movement_.MovementEnabled);
+    for (int frame = 0; frame < 14; ++frame)
+        engine_.RunFrame();
+    EXPECT_FALSE(movement_.MovementEnabled);
+    engine_.RunFrame();
+    EXPECT_NEAR(object_.LocalPosition().z, 0.0f, 1e-4f);
+    EXPECT_TRUE(movement_.MovementEnabled);
+}
+
+TEST_F(PlayerRules, ADeathInTheKnockBackKeepsThePlayerStill) {
+    GrowTo(15);
+    player_.immortalityDuration = 0.0f;
+    movement_.MovementEnabled = true;
+    player_.OnTriggerEnter(MakeEnemy(100, 1));
+    engine_.RunFrame();  // the immunity is over
+    player_.OnTriggerEnter(MakeEnemy(100, 1));
+    ASSERT_EQ(deaths_, 1);
+    EXPECT_TRUE(player_.IsDead());
+    for (int frame = 0; frame < 40; ++frame)
+        engine_.RunFrame();
+    EXPECT_FALSE(movement_.MovementEnabled);
+}
+
 TEST_F(PlayerRules, TheSwordGrowsWithTheLevel) {
     engine::Object& swordObject = engine::Object::Create("Sword", object_);
     swordObject.SetActive(false);

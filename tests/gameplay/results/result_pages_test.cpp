@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "appcore/foundation/time_manager.h"
 #include "engine/core/object.h"
 #include "engine/core/time.h"
 #include "engine/ui/canvas_group.h"
@@ -69,6 +70,38 @@ TEST(ResultPagesTest, ALossSlowsTheGameForOneAndAHalfRealSecondsThenShowsTheLose
     game.Frames(1);
     EXPECT_FLOAT_EQ(engine::Time::TimeScale(), 1.0f);
     EXPECT_TRUE(lose->ActiveSelf());
+}
+
+TEST(ResultPagesTest, APauseHoldsOverTheLoseSlowMotionWhichComesBackOnResume) {
+    velkar_test::LevelFixture game({.layout = std::make_shared<velkar_test::TestLayout>(60.0f, 20.0f)});
+    game.StartGame();
+    AppCore::ITimeManager* time = AppCore::TimeManager::Instance();
+    game.Manager().OnLose.Raise();
+    game.Frames(30);
+    time->SetIsPaused(true);  // the window lost its focus
+    game.Frames(10);
+    time->SetIsPaused(false);
+    EXPECT_FLOAT_EQ(engine::Time::TimeScale(), 0.5f);
+    // Paused again across the end of the slow motion: the game stays stopped until resumed.
+    time->SetIsPaused(true);
+    game.Frames(60);
+    EXPECT_TRUE(Find("LosePage")->ActiveSelf());
+    EXPECT_FLOAT_EQ(engine::Time::TimeScale(), 0.0f);
+    time->SetIsPaused(false);
+    EXPECT_FLOAT_EQ(engine::Time::TimeScale(), 1.0f);
+}
+
+TEST(ResultPagesTest, LeavingTheSceneInTheLoseSlowMotionEndsIt) {
+    velkar_test::LevelFixture game({.layout = std::make_shared<velkar_test::TestLayout>(60.0f, 20.0f)});
+    game.StartGame();
+    game.Manager().OnLose.Raise();
+    game.Frames(20);
+    Velkar::LevelManager* before = &game.Manager();
+    before->Restart();
+    ASSERT_TRUE(game.RunUntil(
+        [&] { return Velkar::LevelManager::Instance && Velkar::LevelManager::Instance.Get() != before; },
+        120));
+    EXPECT_FLOAT_EQ(engine::Time::TimeScale(), 1.0f);
 }
 
 TEST(ResultPagesTest, TheLosePageButtonRestartsTheLevelWhenClicked) {
