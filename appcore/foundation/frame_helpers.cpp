@@ -11,7 +11,7 @@ VELKAR_REFLECT(AppCore::FrameHelpers) {}
 namespace AppCore {
 
 namespace {
-engine::Ref<FrameHelpers> g_instance;
+engine::Ref<FrameHelpers> g_frameHelpers;
 
 // The events hide the moments' names; the engine's moment mask must still count the relay's
 // overrides, which it does because these names no longer read as Component's own.
@@ -22,11 +22,11 @@ static_assert(!std::is_same_v<decltype(&FrameHelpers::OnPhysicsStep), Untouched>
 }  // namespace
 
 FrameHelpers* FrameHelpers::Instance() {
-    return g_instance.Get();
+    return g_frameHelpers.Get();
 }
 
 void FrameHelpers::OnCreate() {
-    if (!ClaimServiceInstance(g_instance, this, *this, Newcomer::DeactivateThenDestroy)) return;
+    if (!ClaimServiceInstance(g_frameHelpers, this, *this, Newcomer::DeactivateThenDestroy)) return;
 }
 
 engine::RoutineHandle FrameHelpers::StartRoutine(engine::Routine routine) {

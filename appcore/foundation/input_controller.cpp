@@ -12,15 +12,15 @@ VELKAR_REFLECT(AppCore::InputController) {
 namespace AppCore {
 
 namespace {
-engine::Ref<IInputController> g_instance;
+engine::Ref<IInputController> g_inputController;
 }  // namespace
 
 IInputController* InputController::Instance() {
-    return g_instance.Get();
+    return g_inputController.Get();
 }
 
 void InputController::OnCreate() {
-    if (!ClaimServiceInstance(g_instance, static_cast<IInputController*>(this), *this,
+    if (!ClaimServiceInstance(g_inputController, static_cast<IInputController*>(this), *this,
                               Newcomer::DestroyAtOnce))
         return;
     engine::Pointer::SetMultiTouchEnabled(false);

@@ -13,7 +13,7 @@ VELKAR_REFLECT(AppCore::SceneManager) {}
 namespace AppCore {
 
 namespace {
-engine::Ref<ISceneManager> g_instance;
+engine::Ref<ISceneManager> g_sceneManager;
 
 std::string PlatformName(SceneName sceneName) {
     return engine::EnumName(sceneName);
@@ -21,11 +21,12 @@ std::string PlatformName(SceneName sceneName) {
 }  // namespace
 
 ISceneManager* SceneManager::Instance() {
-    return g_instance.Get();
+    return g_sceneManager.Get();
 }
 
 void SceneManager::OnCreate() {
-    if (!ClaimServiceInstance(g_instance, static_cast<ISceneManager*>(this), *this, Newcomer::DestroyAtOnce))
+    if (!ClaimServiceInstance(g_sceneManager, static_cast<ISceneManager*>(this), *this,
+                              Newcomer::DestroyAtOnce))
         return;
 }
 

@@ -14,17 +14,18 @@ VELKAR_REFLECT(AppCore::TimeManager) {
 namespace AppCore {
 
 namespace {
-engine::Ref<ITimeManager> g_instance;
+engine::Ref<ITimeManager> g_timeManager;
 // Never reused, not even by a later time manager, so a stale id ends nothing.
 std::uint64_t g_nextSlowMotion = 1;
 }  // namespace
 
 ITimeManager* TimeManager::Instance() {
-    return g_instance.Get();
+    return g_timeManager.Get();
 }
 
 void TimeManager::OnCreate() {
-    if (!ClaimServiceInstance(g_instance, static_cast<ITimeManager*>(this), *this, Newcomer::DestroyAtOnce))
+    if (!ClaimServiceInstance(g_timeManager, static_cast<ITimeManager*>(this), *this,
+                              Newcomer::DestroyAtOnce))
         return;
     _lastTimeScale = engine::Time::TimeScale();
     _isPaused = _lastTimeScale == 0.0f;

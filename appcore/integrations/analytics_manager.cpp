@@ -15,7 +15,7 @@ VELKAR_REFLECT(Pyxo::AnalyticsManager) {}
 namespace Pyxo {
 
 namespace {
-engine::Ref<IAnalyticsManager> g_instance;
+engine::Ref<IAnalyticsManager> g_analyticsManager;
 
 std::string LevelName(int levelNumber) {
     return fmt::format("level_{0}", levelNumber);
@@ -33,11 +33,11 @@ void SendProgression(engine::ProgressionStatus status, int levelNumber) {
 }  // namespace
 
 IAnalyticsManager* AnalyticsManager::Instance() {
-    return g_instance.Get();
+    return g_analyticsManager.Get();
 }
 
 void AnalyticsManager::OnCreate() {
-    if (!AppCore::ClaimServiceInstance(g_instance, static_cast<IAnalyticsManager*>(this), *this,
+    if (!AppCore::ClaimServiceInstance(g_analyticsManager, static_cast<IAnalyticsManager*>(this), *this,
                                        AppCore::Newcomer::DestroyAtOnce)) {
         engine::log::Error("AnalyticsManager already exists!");
         return;

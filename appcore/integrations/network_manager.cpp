@@ -18,15 +18,15 @@ VELKAR_REFLECT(AppCore::NetworkManager) {
 namespace AppCore {
 
 namespace {
-engine::Ref<NetworkManager> g_instance;
+engine::Ref<NetworkManager> g_networkManager;
 }  // namespace
 
 NetworkManager* NetworkManager::Instance() {
-    return g_instance.Get();
+    return g_networkManager.Get();
 }
 
 void NetworkManager::OnCreate() {
-    if (!ClaimServiceInstance(g_instance, this, *this, Newcomer::DeactivateThenDestroy)) return;
+    if (!ClaimServiceInstance(g_networkManager, this, *this, Newcomer::DeactivateThenDestroy)) return;
     _pingHost = engine::Engine::Current().Options().Setting("net.ping_host", kDefaultPingHost);
     StartRoutine(CheckCycle());
 }

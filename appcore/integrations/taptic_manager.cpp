@@ -14,15 +14,15 @@ VELKAR_REFLECT(AppCore::TapticManager) {
 namespace AppCore {
 
 namespace {
-engine::Ref<TapticManager> g_instance;
+engine::Ref<TapticManager> g_tapticManager;
 }  // namespace
 
 TapticManager* TapticManager::Instance() {
-    return g_instance.Get();
+    return g_tapticManager.Get();
 }
 
 void TapticManager::OnCreate() {
-    if (!ClaimServiceInstance(g_instance, this, *this, Newcomer::DeactivateThenDestroy)) return;
+    if (!ClaimServiceInstance(g_tapticManager, this, *this, Newcomer::DeactivateThenDestroy)) return;
     TapticClient* client =
         TemplateComponent<TapticClient>(AppCoreSettings::Instance().optionalManagers.tapticClient);
     _tapticClient = client ? engine::Ref<TapticClient>(client) : engine::Ref<TapticClient>();

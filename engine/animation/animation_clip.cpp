@@ -54,7 +54,7 @@ std::size_t KeyBefore(const std::vector<Key>& keys, float time) {
     return after == keys.begin() ? 0 : static_cast<std::size_t>(after - keys.begin()) - 1;
 }
 
-const bool kLoader = AssetLoaders::Register(typeid(AnimationClip), [](const std::string& path) {
+const bool kClipLoader = AssetLoaders::Register(typeid(AnimationClip), [](const std::string& path) {
     auto clip = std::make_shared<AnimationClip>();
     std::string file = animation_detail::ReadAnimationFile(path, *TypeOf<AnimationClip>(), clip.get());
     clip->Prepare(file);
@@ -64,7 +64,7 @@ const bool kLoader = AssetLoaders::Register(typeid(AnimationClip), [](const std:
 }  // namespace
 
 void AnimationClip::Prepare(const std::string& file) {
-    (void)kLoader;
+    (void)kClipLoader;
     if (length < 0.0f) throw ContentError(file, "", "length", "a clip's length is never negative");
     float last = 0.0f;
     for (std::size_t i = 0; i < tracks.size(); ++i) {

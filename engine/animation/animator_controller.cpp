@@ -43,18 +43,19 @@ VELKAR_REFLECT(engine::AnimatorController) {
 
 namespace {
 
-const bool kLoader = AssetLoaders::Register(typeid(AnimatorController), [](const std::string& path) {
-    auto controller = std::make_shared<AnimatorController>();
-    std::string file =
-        animation_detail::ReadAnimationFile(path, *TypeOf<AnimatorController>(), controller.get());
-    controller->Prepare(file);
-    return std::static_pointer_cast<Asset>(controller);
-});
+const bool kControllerLoader =
+    AssetLoaders::Register(typeid(AnimatorController), [](const std::string& path) {
+        auto controller = std::make_shared<AnimatorController>();
+        std::string file =
+            animation_detail::ReadAnimationFile(path, *TypeOf<AnimatorController>(), controller.get());
+        controller->Prepare(file);
+        return std::static_pointer_cast<Asset>(controller);
+    });
 
 }  // namespace
 
 void AnimatorController::Prepare(const std::string& file) {
-    (void)kLoader;
+    (void)kControllerLoader;
     prepared_ = false;
     if (states.empty()) throw ContentError(file, "", "states", "a controller has at least one state");
     for (std::size_t i = 0; i < parameters.size(); ++i) {

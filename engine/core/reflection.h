@@ -219,15 +219,15 @@ public:                             \
 #define VELKAR_CONCAT(a, b) VELKAR_CONCAT_INNER(a, b)
 
 // In the type's .cpp: registers it and opens the body of its Reflect function.
-#define VELKAR_REFLECT(Type)                                        \
-    static const bool VELKAR_CONCAT(velkar_registered_, __LINE__) = \
-        ::engine::reflection::Register<Type>(#Type);                \
+#define VELKAR_REFLECT(Type)                                           \
+    static const bool VELKAR_CONCAT(velkar_registered_, __COUNTER__) = \
+        ::engine::reflection::Register<Type>(#Type);                   \
     void Type::Reflect([[maybe_unused]] ::engine::TypeBuilder<Type>& type)
 
 // In a .cpp: registers an enumeration with its members, e.g.
 //   VELKAR_ENUM(AppCore::SceneName, {{"InitScene", AppCore::SceneName::InitScene}, ...});
-#define VELKAR_ENUM(Enum, ...)                                \
-    static const bool VELKAR_CONCAT(velkar_enum_, __LINE__) = \
+#define VELKAR_ENUM(Enum, ...)                                   \
+    static const bool VELKAR_CONCAT(velkar_enum_, __COUNTER__) = \
         ::engine::reflection::RegisterEnum<Enum>(#Enum, __VA_ARGS__)
 
 #include "engine/core/object.h"

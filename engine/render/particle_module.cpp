@@ -8,9 +8,9 @@
 namespace engine {
 
 namespace {
-const bool kRegistered = RegisterModule(ParticleModule::kOrder, [](Engine&) -> std::unique_ptr<EngineModule> {
-    return std::make_unique<ParticleModule>();
-});
+const bool kParticleModuleRegistered = RegisterModule(
+    ParticleModule::kOrder,
+    [](Engine&) -> std::unique_ptr<EngineModule> { return std::make_unique<ParticleModule>(); });
 }  // namespace
 
 ParticleModule* ParticleModule::Current() {

@@ -7,9 +7,9 @@
 namespace engine {
 
 namespace {
-const bool kRegistered = RegisterModule(RenderModule::kOrder, [](Engine&) -> std::unique_ptr<EngineModule> {
-    return std::make_unique<RenderModule>();
-});
+const bool kRenderModuleRegistered =
+    RegisterModule(RenderModule::kOrder,
+                   [](Engine&) -> std::unique_ptr<EngineModule> { return std::make_unique<RenderModule>(); });
 }  // namespace
 
 RenderModule::RenderModule() = default;

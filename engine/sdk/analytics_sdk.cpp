@@ -12,7 +12,7 @@
 namespace engine {
 
 namespace {
-const bool kRegistered = RegisterModule(710, [](Engine& engine) -> std::unique_ptr<EngineModule> {
+const bool kAnalyticsRegistered = RegisterModule(710, [](Engine& engine) -> std::unique_ptr<EngineModule> {
     return std::make_unique<AnalyticsSdk>(engine);
 });
 }  // namespace

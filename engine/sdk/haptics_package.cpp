@@ -12,7 +12,7 @@
 namespace engine {
 
 namespace {
-const bool kRegistered = RegisterModule(700, [](Engine& engine) -> std::unique_ptr<EngineModule> {
+const bool kHapticsRegistered = RegisterModule(700, [](Engine& engine) -> std::unique_ptr<EngineModule> {
     return std::make_unique<HapticsPackage>(engine);
 });
 }  // namespace

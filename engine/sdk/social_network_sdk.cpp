@@ -11,9 +11,10 @@
 namespace engine {
 
 namespace {
-const bool kRegistered = RegisterModule(720, [](Engine& engine) -> std::unique_ptr<EngineModule> {
-    return std::make_unique<SocialNetworkSdk>(engine);
-});
+const bool kSocialNetworkRegistered =
+    RegisterModule(720, [](Engine& engine) -> std::unique_ptr<EngineModule> {
+        return std::make_unique<SocialNetworkSdk>(engine);
+    });
 }  // namespace
 
 SocialNetworkSdk::SocialNetworkSdk(Engine& engine) {

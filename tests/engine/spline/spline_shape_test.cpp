@@ -5,15 +5,12 @@
 #include "engine/core/content_error.h"
 #include "engine/core/engine.h"
 #include "engine/core/object_tree.h"
+#include "support/expect_near.h"
 
 namespace engine {
 namespace {
 
-void ExpectNear(const Vec3& actual, const Vec3& expected, float tolerance) {
-    EXPECT_LE(glm::distance(actual, expected), tolerance)
-        << "got (" << actual.x << ", " << actual.y << ", " << actual.z << "), expected (" << expected.x
-        << ", " << expected.y << ", " << expected.z << ")";
-}
+using velkar_test::ExpectNear;
 
 class SplineShapeTest : public ::testing::Test {
 protected:

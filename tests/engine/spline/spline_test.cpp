@@ -1,4 +1,5 @@
 #include "engine/spline/spline.h"
+#include "support/expect_near.h"
 
 #include <gtest/gtest.h>
 
@@ -9,11 +10,7 @@
 namespace engine {
 namespace {
 
-void ExpectNear(const Vec3& actual, const Vec3& expected, float tolerance) {
-    EXPECT_LE(glm::distance(actual, expected), tolerance)
-        << "got (" << actual.x << ", " << actual.y << ", " << actual.z << "), expected (" << expected.x
-        << ", " << expected.y << ", " << expected.z << ")";
-}
+using velkar_test::ExpectNear;
 
 // A winding road of about 200 units with bends of different tightness and a hill.
 std::vector<Vec3> WindingRoad() {
