@@ -12,6 +12,7 @@
 
 #include "app/velkar_process.h"
 #include "engine/storage/device_store.h"
+#include "support/read_all.h"
 #include "support/temp_content.h"
 
 namespace fs = std::filesystem;
@@ -25,12 +26,7 @@ GameRun Start(const std::string& dataDir) {
     return velkar_test::RunVelkar(fmt::format("--headless --frames 10 --data-dir '{}'", dataDir));
 }
 
-std::string ReadAll(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+using velkar_test::ReadAll;
 
 class DataFolder : public ::testing::Test {
 protected:

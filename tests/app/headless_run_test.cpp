@@ -11,19 +11,14 @@
 #include <fmt/format.h>
 
 #include "app/velkar_process.h"
+#include "support/read_all.h"
 #include "support/temp_content.h"
 
 namespace {
 
+using velkar_test::ReadAll;
 using velkar_test::RunVelkar;
 using velkar_test::TempContent;
-
-std::string ReadAll(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 // One run to its result on a fresh data folder; returns the report's text.
 std::string Play(const std::string& arguments) {
