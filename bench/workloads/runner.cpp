@@ -1,9 +1,13 @@
 // runner N [--no-tweens]: the player runs straight down a road lined with N enemies that it
 // kills on contact (rows of five, 0.8 units apart, a row every 2 units), with one looping
 // scale tween per enemy (1 to 2 in 1 s, out quad) unless --no-tweens, for 1,200 fixed frames
-// of 1/60 s without a window, in the real game started from its start scene. Prints the set-up time, the mean
-// cost of a frame and the number of kills.
-#include <nlohmann/json.hpp>
+// of 1/60 s without a window, in the real game started from its start scene. Prints the set-up
+// time (from the layout file on disk to the first frame), the mean cost of a frame, the number of
+// kills, what the game holds from the heap once the level is built (against before the engine
+// started) and the peak resident memory.
+#include <fmt/format.h>
+#include <malloc.h>
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <chrono>
@@ -27,7 +31,6 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
-using nlohmann::json;
 
 constexpr int kFrames = 1200;
 
@@ -35,47 +38,41 @@ double Seconds(Clock::duration d) {
     return std::chrono::duration<double>(d).count();
 }
 
-json Vec(double x, double y, double z) {
-    return json::array({x, y, z});
+// Bytes the program holds from the heap (small blocks and mapped ones).
+std::size_t HeapInUse() {
+    const struct mallinfo2 info = mallinfo2();
+    return info.uordblks + info.hblkhd;
 }
 
 // A straight road with the enemies inline (no template per enemy: the file stays one read).
-json RunnerLayout(long enemies) {
+// Written as text, enemy by enemy: building it as one JSON value first would make the
+// workload's own memory and time part of what it measures.
+void WriteRunnerLayout(long enemies, const std::filesystem::path& file) {
     const long rows = (enemies + 4) / 5;
     const double length = std::max(10.0 + 2.0 * static_cast<double>(rows) + 20.0, 240.0);
-    json track = json::array();
+    std::ofstream out(file);
+    out << fmt::format(
+        R"({{"name":"Runner","id":10,)"
+        R"("components":[{{"type":"Level","startPlayerPathFollower":12,"finalPoint":13}}],)"
+        R"("children":[{{"name":"Road","id":11,)"
+        R"("components":[{{"type":"SplineShape","points":[[0,0,0],[0,0,{0}]]}}],)"
+        R"("children":[{{"name":"Follower","id":12,"components":[{{"type":"PlayerPathFollower",)"
+        R"("target":11,"nextConnectedPathFollower":null}}]}}]}},)"
+        R"({{"name":"FinalPoint","id":13,"position":[0,0,{1}]}},)"
+        R"({{"name":"Track","children":[)",
+        length, length + 3);
     for (long i = 0; i < enemies; ++i) {
         const long row = i / 5;
         const double x = 0.8 * static_cast<double>(i % 5 - 2);
         const double z = 10.0 + 2.0 * static_cast<double>(row);
-        track.push_back({{"name", "Enemy"},
-                         {"position", Vec(x, 0, z)},
-                         {"components",
-                          {{{"type", "Enemy"}, {"needLevelToKill", 0}, {"giveLevelsForKilling", 1}},
-                           {{"type", "BoxCollider"}, {"size", Vec(0.6, 2, 0.6)}, {"center", Vec(0, 1, 0)}}}},
-                         {"children",
-                          {{{"name", "Model"},
-                            {"components",
-                             {{{"type", "MeshRenderer"},
-                               {"mesh", "primitives/Capsule"},
-                               {"materials", {"materials/Enemy"}}}}}}}}});
+        out << fmt::format(R"({}{{"name":"Enemy","position":[{},0,{}],"components":[)"
+                           R"({{"type":"Enemy","needLevelToKill":0,"giveLevelsForKilling":1}},)"
+                           R"({{"type":"BoxCollider","size":[0.6,2,0.6],"center":[0,1,0]}}],)"
+                           R"("children":[{{"name":"Model","components":[{{"type":"MeshRenderer",)"
+                           R"("mesh":"primitives/Capsule","materials":["materials/Enemy"]}}]}}]}})",
+                           i == 0 ? "" : ",", x, z);
     }
-    return {{"name", "Runner"},
-            {"id", 10},
-            {"components", {{{"type", "Level"}, {"startPlayerPathFollower", 12}, {"finalPoint", 13}}}},
-            {"children",
-             {{{"name", "Road"},
-               {"id", 11},
-               {"components", {{{"type", "SplineShape"}, {"points", {Vec(0, 0, 0), Vec(0, 0, length)}}}}},
-               {"children",
-                {{{"name", "Follower"},
-                  {"id", 12},
-                  {"components",
-                   {{{"type", "PlayerPathFollower"},
-                     {"target", 11},
-                     {"nextConnectedPathFollower", nullptr}}}}}}}},
-              {{"name", "FinalPoint"}, {"id", 13}, {"position", Vec(0, 0, length + 3)}},
-              {{"name", "Track"}, {"children", track}}}}};
+    out << "]}]}";
 }
 
 }  // namespace
@@ -98,14 +95,13 @@ int main(int argc, char** argv) {
     std::filesystem::create_directories(work / "data");
     engine::log::SetConsoleLevel(engine::LogLevel::Error);
 
+    WriteRunnerLayout(enemies, work / "Runner.json");
+    const std::size_t heapBefore = HeapInUse();
     const auto setupStart = Clock::now();
-    {
-        std::ofstream out(work / "Runner.json");
-        out << RunnerLayout(enemies).dump();
-    }
     long kills = 0;
     double setup = 0.0;
     double perFrame = 0.0;
+    std::size_t held = 0;
     {
         engine::EngineOptions options;
         options.fixedStep = 1.0 / 60;
@@ -135,14 +131,22 @@ int main(int argc, char** argv) {
         engine.RunFrame();  // the scene starts
         manager->Player()->PlayerMovement()->StartMove();
         setup = Seconds(Clock::now() - setupStart);
+        held = HeapInUse() - heapBefore;
 
         const auto runStart = Clock::now();
         for (int frame = 0; frame < kFrames; ++frame)
             engine.RunFrame();
         perFrame = Seconds(Clock::now() - runStart) / kFrames;
     }
-    std::printf("runner %ld%s: set-up %.1f ms, %.3f ms per frame, %ld kills\n", enemies,
-                tweens ? "" : " (no tweens)", setup * 1000.0, perFrame * 1000.0, kills);
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    std::printf(
+        "runner %ld%s: set-up %.1f ms, %.3f ms per frame, %ld kills, held %.1f MB (%.0f bytes per enemy), "
+        "peak RSS %.0f MB\n",
+        enemies, tweens ? "" : " (no tweens)", setup * 1000.0, perFrame * 1000.0, kills,
+        static_cast<double>(held) / 1e6,
+        enemies ? static_cast<double>(held) / static_cast<double>(enemies) : 0.0,
+        static_cast<double>(usage.ru_maxrss) / 1024.0);
     std::filesystem::remove_all(work);
     return 0;
 }
