@@ -2,10 +2,14 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cmath>
+#include <optional>
 #include <stdexcept>
+#include <string>
 
 #include "engine/core/asset.h"
 #include "engine/core/engine.h"
+#include "engine/core/field_io.h"
 #include "engine/core/reflection.h"
 
 VELKAR_REFLECT(AppCore::LibraryJsonClient) {}
@@ -93,14 +97,35 @@ json ToJson(const engine::TypeDesc& desc, const void* field) {
     return nullptr;
 }
 
-void FromJson(const engine::TypeDesc& desc, void* field, const json& in) {
+// The library's conversion to a whole number (a fraction is cut toward zero), refused with
+// out_of_range naming the value when the number does not fit the field's type: the library's
+// own get<>() wraps it (4294967308 read as a 32-bit int is 12).
+std::int64_t WholeNumber(const engine::TypeDesc& desc, const json& in, const std::string& path) {
+    std::optional<std::int64_t> number;
+    if (in.is_number_float()) {
+        const double value = std::trunc(in.get<double>());
+        // maxInt + 1 is exact in a double where maxInt itself may not be.
+        if (value >= static_cast<double>(desc.minInt) && value < static_cast<double>(desc.maxInt) + 1.0)
+            number = static_cast<std::int64_t>(value);
+    } else {
+        (void)in.get<std::int64_t>();  // the library's type_error for what is not a number
+        number = engine::WholeNumberInRange(desc, in);
+    }
+    if (!number)
+        throw json::out_of_range::create(
+            406, (path.empty() ? "the value" : path) + ": " + engine::OutOfRangeProblem(desc, in), &in);
+    return *number;
+}
+
+// `path` names the value for messages: "level", "scores[2]", "stats.wins" (empty at the top).
+void FromJson(const engine::TypeDesc& desc, void* field, const json& in, const std::string& path) {
     switch (desc.kind) {
         case FieldKind::Bool:
             *static_cast<bool*>(field) = in.get<bool>();
             return;
         case FieldKind::Int:
         case FieldKind::Enum:
-            desc.setInt(field, in.get<std::int64_t>());
+            desc.setInt(field, WholeNumber(desc, in, path));
             return;
         case FieldKind::Float:
             *static_cast<float*>(field) = in.get<float>();
@@ -147,7 +172,7 @@ void FromJson(const engine::TypeDesc& desc, void* field, const json& in) {
                     302, "type must be array, but is " + std::string(in.type_name()), &in);
             desc.resize(field, in.size());
             for (std::size_t i = 0; i < in.size(); ++i)
-                FromJson(*desc.element(), desc.at(field, i), in[i]);
+                FromJson(*desc.element(), desc.at(field, i), in[i], path + "[" + std::to_string(i) + "]");
             return;
         }
         case FieldKind::Optional:
@@ -156,7 +181,7 @@ void FromJson(const engine::TypeDesc& desc, void* field, const json& in) {
                 return;
             }
             desc.resize(field, 1);
-            FromJson(*desc.element(), desc.at(field, 0), in);
+            FromJson(*desc.element(), desc.at(field, 0), in, path);
             return;
         case FieldKind::Record: {
             if (!in.is_object())
@@ -164,7 +189,9 @@ void FromJson(const engine::TypeDesc& desc, void* field, const json& in) {
                     302, "type must be object, but is " + std::string(in.type_name()), &in);
             for (const engine::FieldInfo& inner : RecordType(desc).fields) {
                 auto it = in.find(inner.name);
-                if (it != in.end()) FromJson(*inner.desc, inner.address(field), *it);
+                if (it != in.end())
+                    FromJson(*inner.desc, inner.address(field), *it,
+                             path.empty() ? inner.name : path + "." + inner.name);
             }
             return;
         }
@@ -183,7 +210,7 @@ bool LibraryJsonClient::DeserializeValue(const engine::TypeDesc& desc, void* val
     json document = json::parse(text);
     // null is no object, as the empty text is.
     if (document.is_null()) return false;
-    FromJson(desc, value, document);
+    FromJson(desc, value, document, "");
     return true;
 }
 

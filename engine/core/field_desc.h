@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <string>
@@ -66,9 +67,12 @@ struct TypeDesc {
     FieldKind kind;
     std::string (*typeName)() = nullptr;
 
-    // Int, Enum: integers of any width.
+    // Int, Enum: integers of any width. setInt stores only values in [minInt, maxInt], the
+    // range of the field's type (of an enumeration's underlying type); readers check first.
     std::int64_t (*getInt)(const void*) = nullptr;
     void (*setInt)(void*, std::int64_t) = nullptr;
+    std::int64_t minInt = 0;
+    std::int64_t maxInt = 0;
     std::type_index (*enumType)() = nullptr;
 
     // ObjectRef, ComponentRef.
@@ -146,6 +150,16 @@ bool SetRefToObject(void* field, Object* object);
 template <class T>
 bool SetRefToComponent(void* field, Component* component);
 
+// The part of T's range that an int64 holds (all of it but the top half of uint64).
+template <class I>
+void SetIntRange(TypeDesc& d) {
+    d.minInt = static_cast<std::int64_t>(std::numeric_limits<I>::min());
+    if constexpr (std::numeric_limits<I>::digits > std::numeric_limits<std::int64_t>::digits)
+        d.maxInt = std::numeric_limits<std::int64_t>::max();
+    else
+        d.maxInt = static_cast<std::int64_t>(std::numeric_limits<I>::max());
+}
+
 template <class T>
 TypeDesc MakeDesc() {
     TypeDesc d{FieldKind::Bool};
@@ -157,12 +171,14 @@ TypeDesc MakeDesc() {
         d.kind = FieldKind::Enum;
         d.getInt = [](const void* p) { return static_cast<std::int64_t>(*static_cast<const T*>(p)); };
         d.setInt = [](void* p, std::int64_t v) { *static_cast<T*>(p) = static_cast<T>(v); };
+        SetIntRange<std::underlying_type_t<T>>(d);
         d.enumType = [] { return std::type_index(typeid(T)); };
         d.assign = &Assign<T>;
     } else if constexpr (std::is_integral_v<T>) {
         d.kind = FieldKind::Int;
         d.getInt = [](const void* p) { return static_cast<std::int64_t>(*static_cast<const T*>(p)); };
         d.setInt = [](void* p, std::int64_t v) { *static_cast<T*>(p) = static_cast<T>(v); };
+        SetIntRange<T>(d);
         d.assign = &Assign<T>;
     } else if constexpr (std::is_same_v<T, float>) {
         d.kind = FieldKind::Float;

@@ -82,6 +82,23 @@ const TypeInfo& RecordType(const TypeDesc& desc, const ReadContext* context, con
 
 }  // namespace
 
+std::optional<std::int64_t> WholeNumberInRange(const TypeDesc& desc, const json& value) {
+    if (value.is_number_unsigned()) {
+        const std::uint64_t number = value.get<std::uint64_t>();
+        if (number > static_cast<std::uint64_t>(desc.maxInt)) return std::nullopt;
+        return static_cast<std::int64_t>(number);
+    }
+    if (!value.is_number_integer()) return std::nullopt;
+    const std::int64_t number = value.get<std::int64_t>();
+    if (number < desc.minInt || number > desc.maxInt) return std::nullopt;
+    return number;
+}
+
+std::string OutOfRangeProblem(const TypeDesc& desc, const json& value) {
+    return value.dump() + " is out of range (" + std::to_string(desc.minInt) + " to " +
+           std::to_string(desc.maxInt) + ")";
+}
+
 void ReadValue(const TypeDesc& desc, void* field, const json& value, ReadContext& context,
                const std::string& fieldName) {
     switch (desc.kind) {
@@ -93,8 +110,11 @@ void ReadValue(const TypeDesc& desc, void* field, const json& value, ReadContext
         case FieldKind::Int:
             if (!value.is_number_integer())
                 Fail(context, fieldName, "expected a whole number, found " + value.dump());
-            desc.setInt(field, value.get<std::int64_t>());
-            return;
+            if (const std::optional<std::int64_t> number = WholeNumberInRange(desc, value)) {
+                desc.setInt(field, *number);
+                return;
+            }
+            Fail(context, fieldName, OutOfRangeProblem(desc, value));
         case FieldKind::Float:
             *static_cast<float*>(field) = Number(value, context, fieldName);
             return;
@@ -129,8 +149,11 @@ void ReadValue(const TypeDesc& desc, void* field, const json& value, ReadContext
         case FieldKind::Enum: {
             const EnumInfo* info = reflection::FindEnum(desc.enumType());
             if (value.is_number_integer()) {
-                desc.setInt(field, value.get<std::int64_t>());
-                return;
+                if (const std::optional<std::int64_t> number = WholeNumberInRange(desc, value)) {
+                    desc.setInt(field, *number);
+                    return;
+                }
+                Fail(context, fieldName, OutOfRangeProblem(desc, value));
             }
             if (value.is_string() && info) {
                 if (auto member = info->ValueOf(value.get<std::string>())) {

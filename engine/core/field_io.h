@@ -4,7 +4,9 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -32,6 +34,13 @@ struct ReadContext {
 void ReadFields(const TypeInfo& type, void* owner, const nlohmann::json& fields, ReadContext& context);
 void ReadValue(const TypeDesc& desc, void* field, const nlohmann::json& value, ReadContext& context,
                const std::string& fieldName);
+
+// For an Int or Enum field: the whole number `value` holds, when it holds one within the
+// range of the field's type. A JSON text may carry any integer; storing one outside the
+// type's range would wrap it silently.
+std::optional<std::int64_t> WholeNumberInRange(const TypeDesc& desc, const nlohmann::json& value);
+// "out of range (MIN to MAX)", the message for an integer WholeNumberInRange refuses.
+std::string OutOfRangeProblem(const TypeDesc& desc, const nlohmann::json& value);
 
 // References become null (plain records do not hold them).
 nlohmann::json WriteFields(const TypeInfo& type, const void* owner);

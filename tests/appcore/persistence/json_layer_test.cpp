@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <cstdint>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <string>
@@ -131,6 +133,47 @@ TEST(JsonClients, MalformedOrMistypedTextThrows) {
         EXPECT_NE(std::string(error.what()).find("levle"), std::string::npos);
     }
     EXPECT_EQ(libraryClient->Deserialize<Profile>("{\"levle\": 2, \"level\": 5}")->level, 5);
+}
+
+// A number that does not fit the field's type is refused by name instead of wrapping into a
+// different value (4294967308 is 12 in 32 bits); the edges of the range still read.
+TEST(JsonClients, OutOfRangeIntegersAreErrorsNamingTheField) {
+    struct Case {
+        const char* text;
+        const char* field;
+    };
+    const Case outOfRange[] = {
+        {R"({"level": 4294967308})", "level"},
+        {R"({"level": -2147483649})", "level"},
+        {R"({"scores": [1, 18446744073709551615]})", "scores"},
+        {R"({"stats": {"wins": 9223372036854775808}})", "wins"},
+        {R"({"mood": 4294967297})", "mood"},
+    };
+    for (const ClientCase& c : kClients) {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<JsonClient> client = c.make();
+        for (const Case& bad : outOfRange) {
+            SCOPED_TRACE(bad.text);
+            try {
+                client->Deserialize<Profile>(bad.text);
+                ADD_FAILURE() << "read without an error";
+            } catch (const std::exception& error) {
+                const std::string message = error.what();
+                EXPECT_NE(message.find(bad.field), std::string::npos) << message;
+                EXPECT_NE(message.find("out of range"), std::string::npos) << message;
+            }
+        }
+        EXPECT_THROW(client->Deserialize<int>("2147483648"), std::exception);
+        EXPECT_EQ(client->Deserialize<int>("-2147483648"), std::numeric_limits<int>::min());
+        EXPECT_EQ(client->Deserialize<Profile>(R"({"level": 2147483647})")->level,
+                  std::numeric_limits<int>::max());
+        EXPECT_EQ(client->Deserialize<std::int64_t>("-9223372036854775808"),
+                  std::numeric_limits<std::int64_t>::min());
+    }
+    // The library cuts a fraction toward zero; the whole part must fit as well.
+    auto library = kClients[1].make();
+    EXPECT_EQ(library->Deserialize<Profile>(R"({"level": 2147483647.5})")->level, 2147483647);
+    EXPECT_THROW(library->Deserialize<Profile>(R"({"level": 2147483648.0})"), nlohmann::json::out_of_range);
 }
 
 // The service takes the settings' client; a second service removes its own object.
