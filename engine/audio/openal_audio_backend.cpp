@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/audio/audio_clip.h"
+#include "engine/audio/quiet_sound_system.h"
 
 namespace engine {
 
@@ -192,6 +193,7 @@ private:
 }  // namespace
 
 std::unique_ptr<OpenALAudioBackend> OpenALAudioBackend::Open(std::string& why) {
+    QuietSoundSystemMessages();
     auto device = std::make_shared<Device>();
     device->device = alcOpenDevice(nullptr);
     if (!device->device) {

@@ -33,4 +33,14 @@ TEST(AudioOption, ADeviceThatDoesNotOpenIsOnlyALogLine) {
     EXPECT_EQ(silent.output.find("no output device"), std::string::npos) << silent.output;
 }
 
+// A card that exists nowhere makes the system's sound library fail on any machine, with or
+// without a sound device; the terminal then shows the game's one line and nothing of the
+// sound libraries' own.
+TEST(AudioOption, AMissingDeviceLeavesOnlyTheGamesLineOnTheTerminal) {
+    GameRun run = Velkar("--audio device", "ALSOFT_DRIVERS=alsa ALSA_CARD=VelkarNoSuchCard");
+    EXPECT_NE(run.output.find("no output device could be opened"), std::string::npos) << run.output;
+    EXPECT_EQ(run.output.find("ALSA lib"), std::string::npos) << run.output;
+    EXPECT_EQ(run.output.find("AL lib"), std::string::npos) << run.output;
+}
+
 }  // namespace
