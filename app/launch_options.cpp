@@ -6,9 +6,13 @@
 #include "engine/input/input_module.h"
 #include "engine/input/scripted_pointer_source.h"
 
+#include <charconv>
+#include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
+#include <limits>
 #include <stdexcept>
 #include <vector>
 
@@ -21,6 +25,51 @@ std::string DefaultDataDir() {
     return "velkar-data";
 }
 
+namespace {
+
+std::optional<std::int64_t> ParseWholeNumber(const std::string& text) {
+    std::int64_t value = 0;
+    const char* end = text.data() + text.size();
+    const auto [at, error] = std::from_chars(text.data(), end, value);
+    if (error != std::errc() || at != end) return std::nullopt;
+    return value;
+}
+
+// Checks an option's text before the argument library converts it, so a wrong value is
+// answered with what is wanted instead of the library's own range text. `wanted` reads as
+// "a whole number of frames, at least 1".
+CLI::Validator WholeNumber(std::string wanted, std::int64_t least, std::int64_t most) {
+    return CLI::Validator(
+        [wanted, least, most](std::string& text) -> std::string {
+            const std::optional<std::int64_t> value = ParseWholeNumber(text);
+            if (value && *value >= least && *value <= most) return "";
+            return "expected " + wanted + ", got '" + text + "'";
+        },
+        "");
+}
+
+CLI::Validator SecondsAboveZero() {
+    return CLI::Validator(
+        [](std::string& text) -> std::string {
+            double value = 0.0;
+            const char* end = text.data() + text.size();
+            const auto [at, error] = std::from_chars(text.data(), end, value);
+            if (error == std::errc() && at == end && std::isfinite(value) && value > 0.0) return "";
+            return "expected a number of seconds above 0, such as 0.02, got '" + text + "'";
+        },
+        "");
+}
+
+// The argument library's checks without their type labels, which --help would otherwise
+// append to the value's name ("FILE:FILE").
+CLI::Validator Unlabelled(const CLI::Validator& check) {
+    return check.description("");
+}
+
+constexpr std::int64_t kMostFrames = std::numeric_limits<std::int64_t>::max();
+
+}  // namespace
+
 std::optional<int> ParseLaunchOptions(int argc, char** argv, LaunchOptions& options) {
     CLI::App app{"Velkar: a one-finger runner. Drag sideways to steer, grow by beating weaker enemies."};
     app.set_version_flag("--version", "Velkar 0.1");
@@ -28,38 +77,48 @@ std::optional<int> ParseLaunchOptions(int argc, char** argv, LaunchOptions& opti
     app.add_flag("--headless", options.headless,
                  "Run the same game without a window (tests, benchmarks, bots)");
     std::int64_t frames = 0;
-    auto* framesOption =
-        app.add_option("--frames", frames, "Stop after N frames")->check(CLI::PositiveNumber);
+    auto* framesOption = app.add_option("--frames", frames, "Stop after N frames")
+                             ->type_name("N")
+                             ->check(WholeNumber("a whole number of frames, at least 1", 1, kMostFrames));
     app.add_option(
            "--fixed-step", options.fixedStep,
            "Every frame lasts S seconds of real time (default: headless 1/60, window: the real clock)")
-        ->check(CLI::PositiveNumber);
+        ->type_name("S")
+        ->check(SecondsAboveZero());
     std::uint32_t seed = 0;
-    auto* seedOption = app.add_option("--seed", seed, "Seed of the shared random generator");
+    auto* seedOption = app.add_option("--seed", seed, "Seed of the shared random generator")
+                           ->type_name("N")
+                           ->check(WholeNumber("a whole number from 0 to 4294967295", 0,
+                                               std::numeric_limits<std::uint32_t>::max()));
     app.add_option("--data-dir", options.dataDir, "Folder for the device store, logs and records")
+        ->type_name("DIR")
         ->default_str(DefaultDataDir());
-    app.add_option("--content-dir", options.contentDir, "Folder of the game's content");
+    app.add_option("--content-dir", options.contentDir, "Folder of the game's content")->type_name("DIR");
     app.add_option("--audio", options.audio,
                    "Sound output: auto (a device when one opens), device, or virtual (no output, "
                    "exact timing); default: auto, headless: virtual")
-        ->check(CLI::IsMember({"auto", "device", "virtual"}));
+        ->type_name("MODE")
+        ->check(Unlabelled(CLI::IsMember({"auto", "device", "virtual"})));
     app.add_option("--input", options.inputFile,
                    "Drive the pointer from a JSON timeline: "
                    "[{\"frame\": N, \"action\": \"press|move|release\", \"x\": px, \"y\": px}, ...]")
-        ->check(CLI::ExistingFile);
-    app.add_option("--screen", options.screen, "Screen size in pixels when headless, WIDTHxHEIGHT")
-        ->default_str("1080x2340");
+        ->type_name("FILE")
+        ->check(Unlabelled(CLI::ExistingFile));
+    app.add_option("--screen", options.screen, "Screen size in pixels when headless (default 1080x2340)")
+        ->type_name("WxH");
     app.add_flag("--fullscreen", options.fullscreen, "Play full screen");
-    app.add_flag("!--no-vsync", options.vsync, "Do not wait for the display's refresh between frames");
+    bool noVsync = false;
+    app.add_flag("--no-vsync", noVsync, "Do not wait for the display's refresh between frames");
     std::string windowSize;
-    auto* windowSizeOption = app.add_option("--window-size", windowSize,
-                                            "Window size in pixels as WIDTHxHEIGHT (default 450x800)");
+    auto* windowSizeOption =
+        app.add_option("--window-size", windowSize, "Window size in pixels (default 450x800)")
+            ->type_name("WxH");
     app.add_option("--screenshot", options.screenshot, "Write a PNG of the last frame (needs --frames N)")
         ->type_name("FILE");
     std::vector<std::string> every;
     auto* everyOption = app.add_option("--screenshot-every", every, "Write a PNG every N frames into DIR")
                             ->expected(2)
-                            ->type_name("N DIR");
+                            ->option_text("N DIR");
     auto* autoplayOption =
         app.add_flag("--autoplay", options.autoplay,
                      "A bot plays: it taps to start and drags toward enemies it can beat and crystals");
@@ -71,15 +130,17 @@ std::optional<int> ParseLaunchOptions(int argc, char** argv, LaunchOptions& opti
             ->type_name("S");
     app.add_option("--test-layout", options.testLayout,
                    "Play this layout file (a level template) instead of the layout of the stored level")
-        ->check(CLI::ExistingFile);
+        ->type_name("FILE")
+        ->check(Unlabelled(CLI::ExistingFile));
     app.add_flag("--until-result", options.untilResult, "Stop at the first win or loss");
     auto* runsOption =
         app.add_option("--runs", options.runs,
                        "With --autoplay: play N runs in a row, pressing the result page's button, then stop")
-            ->check(CLI::PositiveNumber);
+            ->type_name("N")
+            ->check(WholeNumber("a whole number of runs, at least 1", 1, std::numeric_limits<int>::max()));
     app.add_option("--report", options.reportFile,
-                   "Write what happened as JSON: runs, stored level and coins, analytics, haptics, sounds");
-
+                   "Write what happened as JSON: runs, stored level and coins, analytics, haptics, sounds")
+        ->type_name("FILE");
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp& help) {
@@ -152,15 +213,12 @@ std::optional<int> ParseLaunchOptions(int argc, char** argv, LaunchOptions& opti
         options.windowHeight = size->height;
     }
     if (*everyOption) {
-        try {
-            std::size_t used = 0;
-            options.screenshotEvery = std::stoi(every[0], &used);
-            if (used != every[0].size()) options.screenshotEvery = 0;
-        } catch (const std::exception&) {
-            options.screenshotEvery = 0;
-        }
-        if (options.screenshotEvery <= 0)
-            return fail("--screenshot-every: N must be a positive whole number, got '" + every[0] + "'");
+        const std::optional<std::int64_t> n = ParseWholeNumber(every[0]);
+        if (!n || *n < 1 || *n > std::numeric_limits<int>::max())
+            return fail(
+                "--screenshot-every: expected N DIR with N a whole number of frames, at least 1, got '" +
+                every[0] + "'");
+        options.screenshotEvery = static_cast<int>(*n);
         options.screenshotDir = every[1];
     }
     if (!options.screenshot.empty() && !options.frames)
@@ -170,6 +228,7 @@ std::optional<int> ParseLaunchOptions(int argc, char** argv, LaunchOptions& opti
             "screenshots need drawn frames: leave out --headless (SDL_VIDEODRIVER=offscreen draws without a "
             "display)");
     if (*seedOption) options.seed = seed;
+    options.vsync = !noVsync;
     if (options.dataDir.empty()) options.dataDir = DefaultDataDir();
     if (options.headless && options.fixedStep <= 0.0) options.fixedStep = 1.0 / 60.0;
     return std::nullopt;
