@@ -4,14 +4,12 @@ namespace AppCore {
 
 bool TweenExtensions::KillIfActiveOrPlaying(const engine::Tween& tween, bool complete) {
     if (!tween.IsActive() || !tween.IsPlaying()) return false;
-    engine::Tween(tween).Kill(complete);
-    return true;
+    return engine::Tween(tween).Kill(complete);
 }
 
 bool TweenExtensions::KillIfPlaying(const engine::Tween& tween, bool complete) {
     if (!tween.IsSet() || !tween.IsPlaying()) return false;
-    engine::Tween(tween).Kill(complete);
-    return true;
+    return engine::Tween(tween).Kill(complete);
 }
 
 }  // namespace AppCore

@@ -11,7 +11,8 @@ public:
     TweenExtensions() = delete;
 
     // Kills the tween only if it is active (exists and was not killed) and playing; returns
-    // whether it did. A paused tween, an ended one and an empty handle are left alone.
+    // whether it did. A paused tween, an ended one and an empty handle are left alone, and so
+    // is a tween inside a sequence (it ends with its sequence): all give false.
     // complete true: the tween first jumps to its end and runs its completion callbacks;
     // false: it stops where it stands, without callbacks.
     static bool KillIfActiveOrPlaying(const engine::Tween& tween, bool complete);

@@ -42,8 +42,9 @@ void Tween::Play() {
     core->paused = false;
 }
 
-void Tween::Kill(bool complete) {
-    if (detail::TweenCore* core = Core()) TweenManager::Current()->Kill(*core, complete);
+bool Tween::Kill(bool complete) {
+    detail::TweenCore* core = Core();
+    return core && TweenManager::Current()->Kill(*core, complete);
 }
 
 float Tween::Duration() const {

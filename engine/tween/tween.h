@@ -43,8 +43,10 @@ public:
     void Play();
     // complete false: stops where it stands, without callbacks. complete true: first brings
     // the tween (or the whole sequence) to its end, running the callbacks on the way and its
-    // completion callbacks, then kills it. An ended tween is left alone.
-    void Kill(bool complete = false);
+    // completion callbacks, then kills it. An ended tween is left alone. Returns whether the
+    // tween is now killed or ends with the step it is running in; false when the kill is
+    // refused (an ended tween, or a tween inside a sequence, which ends with its sequence).
+    bool Kill(bool complete = false);
     // Forgets the tween without touching it.
     void Reset() { *this = Tween(); }
 

@@ -135,25 +135,26 @@ bool TweenManager::IsPlaying(const Core& core) const {
     return !core.killed && !root.killed && !root.paused && !root.completing && !root.finishing;
 }
 
-void TweenManager::Kill(Core& core, bool complete) {
-    if (core.killed) return;
+bool TweenManager::Kill(Core& core, bool complete) {
+    if (core.killed) return false;
     if (core.parent != detail::kNoSlot) {
         log::Warning("Tween: a tween inside a sequence is killed with its sequence; the kill is ignored");
-        return;
+        return false;
     }
     // Its completion callbacks are running: it ends right after them anyway.
-    if (core.completing) return;
+    if (core.completing) return true;
     if (!complete || core.TargetGone()) {
         MarkKilled(core);
-        return;
+        return true;
     }
-    if (core.finishing) return;
+    if (core.finishing) return true;
     if (core.busy) {
         // Asked from one of its own callbacks: finished once the current step unwinds.
         core.completeRequested = true;
-        return;
+        return true;
     }
     FinishNow(core);
+    return true;
 }
 
 void TweenManager::Place(Core& sequence, double time, const Tween* member, std::function<void()> callback) {

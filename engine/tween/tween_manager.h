@@ -50,7 +50,7 @@ public:
     // --- the handles' side
     detail::TweenCore* Find(std::uint32_t slot, std::uint64_t serial);
     bool IsPlaying(const detail::TweenCore& core) const;
-    void Kill(detail::TweenCore& core, bool complete);
+    bool Kill(detail::TweenCore& core, bool complete);
     // Places a member tween (or, with no member, a callback) on a sequence's timeline.
     void Place(detail::TweenCore& sequence, double time, const Tween* member, std::function<void()> callback);
     void Lengthen(detail::TweenCore& sequence, double seconds);

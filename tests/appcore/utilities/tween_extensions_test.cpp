@@ -21,20 +21,45 @@ protected:
     int completions_ = 0;
 };
 
+// Both helpers, both ways: where it stands without the completion, or at its end after it.
 TEST_F(TweenExtensionsTest, APlayingTweenIsKilledWhereItStandsOrAfterCompleting) {
-    engine::Tween standing = Move(1.0f);
-    engine_.RunFrame();
-    EXPECT_TRUE(TweenExtensions::KillIfActiveOrPlaying(standing, false));
-    EXPECT_FALSE(standing.IsActive());
-    EXPECT_FLOAT_EQ(value_, 0.25f);
-    EXPECT_EQ(completions_, 0);
+    using Helper = bool (*)(const engine::Tween&, bool);
+    const Helper helpers[] = {&TweenExtensions::KillIfActiveOrPlaying, &TweenExtensions::KillIfPlaying};
+    for (Helper kill : helpers) {
+        for (const bool complete : {false, true}) {
+            SCOPED_TRACE(::testing::Message()
+                         << (kill == helpers[0] ? "KillIfActiveOrPlaying" : "KillIfPlaying") << " complete "
+                         << complete);
+            value_ = 0.0f;
+            completions_ = 0;
+            engine::Tween tween = Move(8.0f);
+            engine_.RunFrame();
+            EXPECT_TRUE(kill(tween, complete));
+            EXPECT_FALSE(tween.IsActive());
+            EXPECT_FLOAT_EQ(value_, complete ? 8.0f : 2.0f);
+            EXPECT_EQ(completions_, complete ? 1 : 0);
+            engine_.RunFrame();
+            EXPECT_EQ(completions_, complete ? 1 : 0);
+        }
+    }
+}
 
-    engine::Tween completing = Move(8.0f);
+// A tween inside a sequence ends with its sequence: the kill is refused, and so reported.
+TEST_F(TweenExtensionsTest, ATweenInsideASequenceIsNotReportedKilled) {
+    engine::Sequence sequence = engine::tween::NewSequence();
+    engine::Tween member = Move(1.0f);
+    sequence.Append(member);
     engine_.RunFrame();
-    EXPECT_TRUE(TweenExtensions::KillIfPlaying(completing, true));
-    EXPECT_EQ(value_, 8.0f);
+    ASSERT_TRUE(member.IsPlaying());
+    for (const bool complete : {false, true}) {
+        EXPECT_FALSE(TweenExtensions::KillIfActiveOrPlaying(member, complete));
+        EXPECT_FALSE(TweenExtensions::KillIfPlaying(member, complete));
+    }
+    EXPECT_TRUE(member.IsPlaying());
+    for (int i = 0; i < 4; ++i)
+        engine_.RunFrame();
+    EXPECT_FLOAT_EQ(value_, 1.0f);
     EXPECT_EQ(completions_, 1);
-    EXPECT_FALSE(completing.IsActive());
 }
 
 TEST_F(TweenExtensionsTest, PausedEndedAndEmptyHandlesAreLeftAlone) {
