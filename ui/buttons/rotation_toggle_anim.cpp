@@ -23,10 +23,7 @@ void RotationToggleAnim::OnDeactivated() {
 }
 
 void RotationToggleAnim::Rotate() {
-    if (_tween.IsSet()) {
-        if (_tween.IsPlaying()) return;
-        _tween.Kill(false);
-    }
+    if (_tween.IsSet()) _tween.Kill(false);
     const engine::Vec3 target = _isBackwards ? _defRotation : _targetRotation;
     _tween = engine::tween::LocalRotate(GetObject(), target, _duration, engine::RotateMode::Shortest)
                  .SetEase(_ease);

@@ -14,7 +14,9 @@ class RotationToggleAnim : public engine::Component {
     VELKAR_REFLECTED(RotationToggleAnim);
 
 public:
-    // Ignored while a turn runs.
+    // A call during a turn turns back from where the object is: every call is answered, so a
+    // control that also toggles something else on each tap (the settings gear and its panel)
+    // never ends out of step with it.
     void Rotate();
 
     void OnActivated() override;

@@ -1,13 +1,18 @@
 // Scalable buttons pulsing on pointer clicks, the sprite toggle's fade, pointer-down lists
-// and the rotation toggle.
+// and the rotation toggle with the settings panel it turns beside.
+#include <cmath>
+
 #include "engine/core/reflection.h"
 #include "engine/core/time.h"
 #include "engine/ui/button.h"
+#include "engine/ui/canvas_group.h"
 #include "engine/ui/sprite.h"
+#include "engine/ui/vertical_layout.h"
 #include "ui/buttons/image_sprite_toggle.h"
 #include "ui/buttons/pointer_down_button.h"
 #include "ui/buttons/rotation_toggle_anim.h"
 #include "ui/buttons/scalable_button.h"
+#include "ui/pages/settings_panel.h"
 #include "ui/ui_kit_fixture.h"
 
 namespace ui_kit_test {
@@ -143,26 +148,30 @@ TEST_F(UiKitTest, PointerDownButtonRaisesItsListOnThePressItself) {
     EXPECT_EQ(recorder.calls.size(), 1u);
 }
 
-TEST_F(UiKitTest, RotationToggleIgnoresCallsWhileTurningAndRestsOnActivation) {
+TEST_F(UiKitTest, RotationToggleTurnsBackFromMidTurnAndRestsOnActivation) {
     engine::Object& arrow = Element("Arrow");
     arrow.SetActive(false);
     auto& rotation = arrow.AddComponent<RotationToggleAnim>();
     SetField(rotation, "_duration", 0.5f);
+    SetField(rotation, "_ease", engine::Ease::Linear);
     SetField(rotation, "_targetRotation", engine::Vec3{0, 0, 90});
     arrow.SetActive(true);
 
     rotation.Rotate();
     Run(0.25);
-    rotation.Rotate();  // ignored
-    Run(0.25 + kStep);
-    EXPECT_NEAR(arrow.LocalEulerAngles().z, 90.0f, 1e-3f);
-    EXPECT_TRUE(rotation.IsBackwards());
-    rotation.Rotate();  // turns back
-    Run(0.5 + kStep);
+    const float midTurn = arrow.LocalEulerAngles().z;
+    EXPECT_NEAR(midTurn, 45.0f, 2.0f);
+    rotation.Rotate();  // turns back from where it is
+    EXPECT_FALSE(rotation.IsBackwards());
+    Frames(1);
+    EXPECT_LT(arrow.LocalEulerAngles().z, midTurn);
+    Run(0.5);
     EXPECT_NEAR(arrow.LocalEulerAngles().z, 0.0f, 1e-3f);
-
     rotation.Rotate();
     Run(0.5 + kStep);
+    EXPECT_NEAR(arrow.LocalEulerAngles().z, 90.0f, 1e-3f);
+    EXPECT_TRUE(rotation.IsBackwards());
+
     arrow.SetActive(false);
     arrow.SetActive(true);
     EXPECT_NEAR(arrow.LocalEulerAngles().z, 0.0f, 1e-3f);
@@ -170,6 +179,53 @@ TEST_F(UiKitTest, RotationToggleIgnoresCallsWhileTurningAndRestsOnActivation) {
     rotation.Rotate();
     Run(0.5 + kStep);
     EXPECT_NEAR(arrow.LocalEulerAngles().z, 90.0f, 1e-3f);
+}
+
+// The settings button as the level scene wires it: one tap folds or unfolds the panel and
+// turns the gear. Quick taps, within the gear's turn, leave the two in step.
+TEST_F(UiKitTest, QuickTapsOnTheSettingsButtonKeepTheGearInStepWithThePanel) {
+    engine::Object& panelObject = Element("SettingsPanel", {540, 1500}, 300);
+    auto& group = panelObject.AddComponent<engine::ui::CanvasGroup>();
+    engine::Object& list = Element("List", {0, 0}, 300, &panelObject);
+    auto& layout = list.AddComponent<engine::ui::VerticalLayout>();
+    panelObject.SetActive(false);
+    auto& panel = panelObject.AddComponent<DaradEzivoduvora::UI::SettingsPanel>();
+    SetField(panel, "_verticalLayout", RefTo(layout));
+    SetField(panel, "_canvasGroup", RefTo(group));
+    panelObject.SetActive(true);
+
+    engine::Object& gear = ImageElement("SettingsButton", {100, 2200}, 130);
+    gear.SetActive(false);
+    auto& rotation = gear.AddComponent<RotationToggleAnim>();
+    SetField(rotation, "_duration", 0.25f);
+    SetField(rotation, "_targetRotation", engine::Vec3{0, 0, -90});
+    gear.SetActive(true);
+    gear.AddComponent<engine::ui::Button>().OnClick.Subscribe(&gear, [&] {
+        panel.OpenClosePanel();
+        rotation.Rotate();
+    });
+
+    // Euler angles come back in any equal turn (-90 as 270).
+    auto at = [&](float degrees) {
+        return std::abs(std::remainder(gear.LocalEulerAngles().z - degrees, 360.0f)) < 1e-2f;
+    };
+    auto gearTurned = [&] { return at(-90.0f); };
+    auto gearAtRest = [&] { return at(0.0f); };
+    for (const double gap : {0.05, 0.1, 0.2}) {
+        SCOPED_TRACE(gap);
+        Click({100, 2200});
+        Run(gap);
+        Click({100, 2200});
+        Run(0.5);
+        EXPECT_FALSE(panel.IsOpen());
+        EXPECT_FLOAT_EQ(list.LocalScale().y, 0.0f);
+        EXPECT_TRUE(gearAtRest()) << gear.LocalEulerAngles().z;
+    }
+    Click({100, 2200});
+    Run(0.5);
+    EXPECT_TRUE(panel.IsOpen());
+    EXPECT_FLOAT_EQ(list.LocalScale().y, 1.0f);
+    EXPECT_TRUE(gearTurned()) << gear.LocalEulerAngles().z;
 }
 
 }  // namespace
