@@ -29,6 +29,8 @@ void AnchorMoveAnimation::Play(AnimationDirection animationDirection) {
     const engine::Vec2 to = forward ? _endPos : _startPos;
     engine::ui::Rect* rect = _rect.Get();
     if (!HasReference(rect, *this, "_rect")) return;
+    // A move still running would go on writing the position beside the new one.
+    Stop();
     rect->SetAnchoredPosition(from);
     _moveTween = engine::tween::AnchorPos(*rect, to, _duration).SetEase(_ease);
 }

@@ -44,6 +44,8 @@ engine::Tween LoopedAnchorAnimation::MoveTo(engine::ui::Rect& rect, engine::Vec2
 void LoopedAnchorAnimation::RunAnimation() {
     engine::ui::Rect* rect = _rect.Get();
     if (!HasReference(rect, *this, "_rect")) return;
+    // One loop at a time: an endless one left running would be out of reach of Stop.
+    Stop();
     rect->SetAnchoredPosition(_startPos);
     _seq = engine::tween::NewSequence();
     _seq.SetLoops(-1, engine::LoopType::Restart).BindTo(*rect);

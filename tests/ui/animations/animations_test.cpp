@@ -70,6 +70,46 @@ TEST_F(UiKitTest, LoopedAnchorReturnsEveryCycleAndRestartsOnActivation) {
     EXPECT_NEAR(rect->AnchoredPosition().y, 50.0f, 1e-3f);
 }
 
+// A second Play replaces the running animation: the move starts from its own starting point,
+// and Stop and deactivation reach the one loop there is.
+TEST_F(UiKitTest, ASecondPlayReplacesTheRunningAnimation) {
+    engine::Object& bar = Element("Bar");
+    auto& move = bar.AddComponent<AnchorMoveAnimation>();
+    SetField(move, "_endPos", Vec2{0, -300});
+    SetField(move, "_duration", 0.5f);
+    SetField(move, "_ease", engine::Ease::Linear);
+    auto* barRect = bar.GetComponent<engine::ui::Rect>();
+    move.Play(AnimationDirection::StartToEnd);
+    Run(0.25);
+    move.Play(AnimationDirection::StartToEnd);
+    Frames(1);
+    EXPECT_NEAR(barRect->AnchoredPosition().y, -300.0f * kStep / 0.5f, 1e-3f);
+    Run(0.5);
+    EXPECT_NEAR(barRect->AnchoredPosition().y, -300.0f, 1e-3f);
+
+    engine::Object& hint = Element("Hint");
+    auto& loop = hint.AddComponent<LoopedAnchorAnimation>();
+    SetField(loop, "_endPos", Vec2{0, 50});
+    SetField(loop, "_duration", 0.4f);
+    auto* hintRect = hint.GetComponent<engine::ui::Rect>();
+    for (bool byDeactivation : {false, true}) {
+        SCOPED_TRACE(byDeactivation ? "deactivation" : "Stop");
+        loop.Play();
+        Run(0.2);
+        loop.Play();
+        Run(0.1);
+        if (byDeactivation) {
+            hint.SetActive(false);
+        } else {
+            loop.Stop();
+        }
+        const Vec2 stopped = hintRect->AnchoredPosition();
+        Run(0.5);
+        EXPECT_EQ(hintRect->AnchoredPosition(), stopped);
+        hint.SetActive(true);
+    }
+}
+
 TEST_F(UiKitTest, SwipeHandTracesAFigureEightPerFrame) {
     engine::Object& hand = Element("Hand");
     hand.SetActive(false);
@@ -87,11 +127,14 @@ TEST_F(UiKitTest, SwipeHandTracesAFigureEightPerFrame) {
         EXPECT_LE(std::abs(rect->AnchoredPosition().x), 100.0f);
         EXPECT_LE(std::abs(rect->AnchoredPosition().y), 30.0f);
     }
-    // The frame time does not matter: half speed moves it the same per frame.
+    // The frame time does not matter: at half speed and at a standstill the phase still
+    // advances 0.05 a frame, so after 134 frames in all it is 6.7.
     engine::Time::SetTimeScale(0.5f);
-    const Vec2 before = rect->AnchoredPosition();
+    Frames(2);
+    engine::Time::SetTimeScale(0.0f);
     Frames(1);
-    EXPECT_NE(rect->AnchoredPosition(), before);
+    EXPECT_NEAR(rect->AnchoredPosition().x, std::cos(6.7f) * 100.0f, 0.01f);
+    EXPECT_NEAR(rect->AnchoredPosition().y, std::sin(13.4f) * 30.0f, 0.01f);
 }
 
 TEST_F(UiKitTest, ShadowOffsetTurnsBackAgainstTheObject) {
