@@ -10,6 +10,8 @@ namespace AppCore {
 namespace {
 
 std::uint8_t ToByte(float channel) {
+    // A NaN passes the clamp untouched, and its conversion to a byte is undefined.
+    if (std::isnan(channel)) return 0;
     // nearbyint rounds halves to the even neighbour: 0.5 gives 127.5, which becomes 128.
     return static_cast<std::uint8_t>(std::nearbyint(std::clamp(channel, 0.0f, 1.0f) * 255.0f));
 }

@@ -4,6 +4,7 @@
 
 #include "engine/core/log.h"
 #include "engine/core/object.h"
+#include "engine/core/saturating.h"
 #include "gameplay/level/level.h"
 #include "gameplay/level/level_manager.h"
 #include "gameplay/path/player_path_follower.h"
@@ -29,7 +30,7 @@ void ProgressBarController::OnSceneStart() {
         engine::log::Error("ProgressBarController on '{}': no ProgressBar on its object", GetObject().Path());
         return;
     }
-    bar->SetLevelNumber(services::StoredLevel() + 1);  // stored from 0, shown from 1
+    bar->SetLevelNumber(engine::SaturatingAdd(services::StoredLevel(), 1));  // stored from 0, shown from 1
 
     LevelManager* manager = levelManager();
     if (!manager) {

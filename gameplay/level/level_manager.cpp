@@ -6,6 +6,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/object.h"
+#include "engine/core/saturating.h"
 #include "gameplay/finish/camera_controller.h"
 #include "gameplay/level/level.h"
 #include "gameplay/path/player_path_follower.h"
@@ -134,15 +135,15 @@ void LevelManager::Win() {
     // truncated toward zero.
     const float earned = static_cast<float>(EarnedMoneys);
     const float bonus = MoneyMultiplier * earned - earned;
-    AddMoney(static_cast<int>(bonus));
-    services::SetStoredLevel(level + 1);
+    AddMoney(engine::SaturatingTruncate(bonus));
+    services::SetStoredLevel(engine::SaturatingAdd(level, 1));
     services::Haptic(AppCore::TapticType::NotificationSuccess);
     services::PlaySound(services::Clip(&SFXManager::WinClip), 1.0f, 1.0f);
     OnWin.Raise();
 }
 
 void LevelManager::AddMoney(int count) {
-    services::SetStoredMoney(services::StoredMoney() + count);
+    services::SetStoredMoney(engine::SaturatingAdd(services::StoredMoney(), count));
     OnMoneyCountChanged.Raise();
 }
 

@@ -1,6 +1,7 @@
 #include "ui/coins/coins_counter.h"
 
 #include "engine/core/object.h"
+#include "engine/core/saturating.h"
 #include "engine/tween/tweens.h"
 #include "engine/tween/ui_tweens.h"
 #include "ui/animations/anchor_move_animation.h"
@@ -67,7 +68,7 @@ void CoinsCounter::UpdateSizeFilter() {
 
 void CoinsCounter::Add(int value) {
     if (value <= 0) return;
-    _value += value;
+    _value = engine::SaturatingAdd(_value, value);
     AnimatedUpdate();
     if (_useFloatingText && HasReference(_floatingTextSpawner.Get(), *this, "_floatingTextSpawner")) {
         _floatingTextSpawner->Spawn(_addingPrefix + std::to_string(value), _addingColor);
@@ -76,7 +77,7 @@ void CoinsCounter::Add(int value) {
 
 void CoinsCounter::Remove(int value) {
     if (value <= 0) return;
-    _value -= value;
+    _value = engine::SaturatingSubtract(_value, value);
     AnimatedUpdate();
     if (_useFloatingText && HasReference(_floatingTextSpawner.Get(), *this, "_floatingTextSpawner")) {
         _floatingTextSpawner->Spawn(_removingPrefix + std::to_string(value), _removingColor);

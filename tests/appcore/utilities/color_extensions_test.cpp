@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <stdexcept>
 
 namespace AppCore {
@@ -20,6 +21,8 @@ TEST(ColorExtensionsTest, ToHexGivesSixUpperCaseDigits) {
     EXPECT_EQ(ColorExtensions::ToHex(engine::Color::Red()), "FF0000");
     EXPECT_EQ(ColorExtensions::ToHex(engine::Color{0.5f, 0.5f, 0.5f, 1.0f}), "808080");   // 127.5 to even 128
     EXPECT_EQ(ColorExtensions::ToHex(engine::Color{2.0f, -1.0f, 0.2f, 0.0f}), "FF0033");  // clamped
+    // A NaN channel has no byte of its own; it reads as 0 rather than whatever the conversion leaves.
+    EXPECT_EQ(ColorExtensions::ToHex(engine::Color{std::nanf(""), 0.5f, 1.0f, 1.0f}), "0080FF");
     EXPECT_EQ(ColorExtensions::ToHex(Color32{10, 171, 255, 0}), "0AABFF");
 }
 

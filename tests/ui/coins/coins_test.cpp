@@ -1,5 +1,7 @@
 // The coin counter and the earned-coins panel: values change at once, labels count from the
 // number on display and end exactly on the value.
+#include <limits>
+
 #include "appcore/utilities/pool.h"
 #include "engine/ui/size_fitter.h"
 #include "ui/coins/coins_counter.h"
@@ -84,9 +86,29 @@ TEST_F(CoinsCounterTest, AddCountsFromTheDisplayedNumberAndEndsOnTheValue) {
     counter->Add(5);
     EXPECT_EQ(counter->GetValue(), 20);
     Frames(1);
-    EXPECT_GE(std::stoi(label->Text()), midway);
+    // Not from the old target (15) nor from the old start (10): one frame on from the display.
+    const int afterAFrame = std::stoi(label->Text());
+    EXPECT_GE(afterAFrame, midway);
+    EXPECT_LT(afterAFrame, 15);
     Run(0.5);
     EXPECT_EQ(label->Text(), "20");
+}
+
+// Counting stops at the ends of int instead of overflowing into the other sign.
+TEST_F(CoinsCounterTest, TheValueStopsAtTheEndsOfTheRange) {
+    constexpr int kMost = std::numeric_limits<int>::max();
+    constexpr int kLeast = std::numeric_limits<int>::min();
+    counter->SetValue(kMost - 2);
+    counter->Add(5);
+    EXPECT_EQ(counter->GetValue(), kMost);
+    counter->Add(kMost);
+    EXPECT_EQ(counter->GetValue(), kMost);
+    counter->SetValue(kLeast + 2);
+    counter->Remove(5);
+    EXPECT_EQ(counter->GetValue(), kLeast);
+    EXPECT_EQ(LastFloatingText(), "-5");
+    Run(1.0);
+    EXPECT_EQ(counter->GetValue(), kLeast);
 }
 
 TEST_F(CoinsCounterTest, RemoveMayGoBelowZero) {
