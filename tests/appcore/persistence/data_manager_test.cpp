@@ -133,9 +133,13 @@ TEST(DataManager, SettingsKeyLists) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         TempContent content;
+        // With key material, so that the checked store's reads can pass at all.
         std::string settings =
             std::string(R"({"optionalManagers": {"jsonClient": "services/EngineJsonClient"},
-                                               "customPrefs": {"keys": )") +
+                            "encryptedPrefs": {"privateKey": "T3stPrivateKey000020",
+                                "keys": ["KeyStr00", "KeyStr01", "KeyStr02", "KeyStr03", "KeyStr04",
+                                         "KeyStr05", "KeyStr06", "KeyStr07", "KeyStr08", "KeyStr09"]},
+                            "customPrefs": {"keys": )") +
             c.keys + "}}";
         persistence_test::WriteContent(content, &settings);
         engine::Engine engine(Options("", &content));
@@ -158,10 +162,13 @@ TEST(DataManager, SettingsKeyLists) {
         if (c.levelRegistered) {
             EXPECT_EQ(manager->GetManager(PrefsKey::Level), manager->GetManager(c.levelStore));
         }
-        // The container never needs the registry.
+        // The container never needs the registry: it keeps the level in the open store
+        // whichever store the settings give the key.
         manager->DataContainer().SetLevel(9);
         EXPECT_EQ(manager->DataContainer().Level(), 9);
         EXPECT_EQ(manager->EncryptedPrefsManager().GetInt(PrefsKey::Level, -1), -1);
+        manager->EncryptedPrefsManager().SetInt(PrefsKey::Money, 4);
+        EXPECT_EQ(manager->EncryptedPrefsManager().GetInt(PrefsKey::Money, -1), 4);
     }
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "appcore/foundation/app_core_settings.h"
 #include "appcore/persistence/default_prefs_manager.h"
 #include "appcore/persistence/encrypted_prefs_store.h"
 #include "appcore/persistence/engine_json_client.h"
@@ -63,9 +64,22 @@ TEST(EncryptedPrefsText, FloatAndIntTexts) {
         const char* text;
     };
     const Case cases[] = {
-        {0.5f, "500"},       {1.25f, "1250"},       {-0.25f, "-250"},       {0.0f, "0"},
-        {-0.0004f, "-1"},    {0.0009f, "0"},        {9999.999f, "9999999"}, {12345.678f, "1.234568E+07"},
-        {10000.0f, "1E+07"}, {-20000.0f, "-2E+07"}, {1e30f, "1E+33"},
+        {0.5f, "500"},
+        {1.25f, "1250"},
+        {-0.25f, "-250"},
+        {0.0f, "0"},
+        {-0.0004f, "-1"},
+        {0.0009f, "0"},
+        {9999.999f, "9999999"},
+        {12345.678f, "1.234568E+07"},
+        {10000.0f, "1E+07"},
+        {-20000.0f, "-2E+07"},
+        {1e30f, "1E+33"},
+        // A mantissa that ends on a half goes to the even neighbour: floor 12345665 and
+        // 12345675 (both exact in a float).
+        {12345.665f, "1.234566E+07"},
+        {12345.675f, "1.234568E+07"},
+        {-12345.665f, "-1.234566E+07"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(EncryptedPrefsStore::FloatText(c.value), c.text) << c.value;
@@ -74,6 +88,28 @@ TEST(EncryptedPrefsText, FloatAndIntTexts) {
     // RFC 1321's own examples.
     EXPECT_EQ(EncryptedPrefsStore::Md5Hex(""), "d41d8cd98f00b204e9800998ecf8427e");
     EXPECT_EQ(EncryptedPrefsStore::Md5Hex("abc"), "900150983cd24fb0d6963f7d28e17f72");
+}
+
+// The shipped key material is content that every stored check depends on: a changed value
+// makes every checked value on every device read as tampered (its default) without a word.
+TEST(EncryptedPrefsKeyMaterial, TheShippedKeysStayAsTheyWere) {
+    engine::Engine engine(persistence_test::Options(""));
+    const AppCore::EncryptedPrefsSettings& shipped = AppCore::AppCoreSettings::Instance().encryptedPrefs;
+    EXPECT_EQ(shipped.privateKey, "dm7Rdqd23zidJdhKGgGv");
+    const std::vector<std::string> keys = {"zMouETkk", "9eCq1Fue", "tScAmTw6", "06PRQxel", "lwGvH3Qu",
+                                           "bg8mRiGd", "mq6Uy5cu", "0JY1Y5wi", "qrLSLeT6", "g2cJ5Dnu"};
+    EXPECT_EQ(shipped.keys, keys);
+    ASSERT_TRUE(shipped.IsValid());
+
+    // A check written by an earlier build still passes.
+    std::unique_ptr<engine::DeviceStore> device = engine::DeviceStore::OpenInMemory();
+    AppCore::EngineJsonClient client;
+    EncryptedPrefsStore store{engine::Ref<AppCore::IJsonConverter>(&client), shipped, *device};
+    device->SetInt("Level", 12);
+    device->SetString("Level_encryption_check",
+                      EncryptedPrefsStore::Md5Hex("int_dm7Rdqd23zidJdhKGgGv_lwGvH3Qu_12"));
+    device->SetInt("Level_used_key", 4);
+    EXPECT_EQ(store.GetInt(PrefsKey::Level, -1), 12);
 }
 
 TEST_F(Stores, CheckedIntIsStoredWithItsCheck) {

@@ -56,6 +56,20 @@ TEST_F(ProgressBarTest, ValuesAreClampedAndAZeroDurationFillsAtTheNextStep) {
         Frames(1);
         EXPECT_FLOAT_EQ(fill->FillAmount(), c.stored) << c.set;
     }
+    // The image holds its fill within [0, 1] by itself, so only a fill on its way shows what
+    // the bar aims at: halfway through a linear second, from the other end.
+    struct Halfway {
+        float from;
+        float set;
+        float halfway;
+    };
+    for (const Halfway& c : {Halfway{0.0f, 1.7f, 0.5f}, Halfway{1.0f, -0.2f, 0.5f}}) {
+        bar->SetValue(c.from);
+        Frames(1);
+        bar->SetValue(c.set, 1.0f, engine::Ease::Linear);
+        Run(0.5);
+        EXPECT_NEAR(fill->FillAmount(), c.halfway, 1e-3f) << c.set;
+    }
 }
 
 TEST_F(ProgressBarTest, ANewFillStopsTheRunningOneWhereItIs) {
