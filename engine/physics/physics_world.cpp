@@ -26,6 +26,10 @@ PhysicsWorld::Impl::Impl() {
         mask = ~0u;
     pairCache.setOverlapFilterCallback(&pairFilter);
     broadphase.m_dupdates = 5;
+    // Bullet's default re-sorts 1% of the resting tree at every step for a hundred steps after
+    // any volume comes to rest, a cost that grows with the level; the tree is built balanced
+    // (volumes join interleaved, see JoinBroadphase), so one pass a step keeps it so.
+    broadphase.m_fupdates = 0;
 }
 
 // Components that outlive the world forget it, so they never call into a world that is gone.
@@ -98,7 +102,6 @@ void PhysicsWorld::PhysicsStep(float step) {
     impl_->SyncPoses();
     // After the poses: a volume rebuilt for a new scale joins again, at this step.
     impl_->JoinBroadphase();
-    impl_->Rebalance();
     impl_->current.clear();
     impl_->world.stepSimulation(step, 0);
     impl_->WriteBack();

@@ -48,7 +48,6 @@ void PhysicsWorld::Impl::RemoveFromWorld(BodyProxy& proxy) {
 void PhysicsWorld::Impl::AddToWorld(BodyProxy& proxy) {
     proxy.layer = proxy.members.empty() ? 0 : proxy.members.front()->layer;
     world.addRigidBody(proxy.body.get(), Group(proxy.layer), Mask(proxy.layer));
-    ++added;
     proxy.inWorld = true;
 }
 

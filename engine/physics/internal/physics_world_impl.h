@@ -78,7 +78,6 @@ struct PhysicsWorld::Impl {
     // as moved at the next.
     std::uint64_t step = 1;
     int connectedJoints = 0;
-    int added = 0;  // world objects added since the trees were last rebuilt
 
     Impl();
     ~Impl();
@@ -112,7 +111,6 @@ struct PhysicsWorld::Impl {
     void Rebuild(Collider& collider);
     // After a change of the layers' masks: every volume and body enters again with its new ones.
     void ReaddAll();
-    void Rebalance();
 
     // --- bodies (body_proxies.cpp)
     void ApplyMassProperties(BodyProxy& proxy);

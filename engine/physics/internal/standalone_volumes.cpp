@@ -18,6 +18,33 @@ void TightBounds(const physics_detail::ColliderProxy& proxy, btVector3& low, btV
     high += margin;
 }
 
+// Moves a proxy Bullet just made into its tree of resting volumes, as Bullet itself does with
+// a proxy that has not moved for two steps. A level's volumes mostly never move: entering the
+// resting tree at once spares each of them a second insertion into a tree as large as the
+// level (at its first steps), while a volume that does move goes back to the moving tree as
+// before. The pairs it starts with are found by createProxy against both trees.
+void EnterRestingTree(btDbvtBroadphase& broadphase, btBroadphaseProxy* handle) {
+    auto* proxy = static_cast<btDbvtProxy*>(handle);
+    if (proxy->stage == btDbvtBroadphase::STAGECOUNT) return;
+    btDbvtProxy*& stageRoot = broadphase.m_stageRoots[proxy->stage];
+    if (proxy->links[0]) {
+        proxy->links[0]->links[1] = proxy->links[1];
+    } else {
+        stageRoot = proxy->links[1];
+    }
+    if (proxy->links[1]) proxy->links[1]->links[0] = proxy->links[0];
+    const btDbvtVolume bounds = proxy->leaf->volume;
+    broadphase.m_sets[btDbvtBroadphase::DYNAMIC_SET].remove(proxy->leaf);
+    proxy->leaf = broadphase.m_sets[btDbvtBroadphase::FIXED_SET].insert(bounds, proxy);
+    proxy->stage = btDbvtBroadphase::STAGECOUNT;
+    btDbvtProxy*& restingRoot = broadphase.m_stageRoots[btDbvtBroadphase::STAGECOUNT];
+    proxy->links[0] = nullptr;
+    proxy->links[1] = restingRoot;
+    if (restingRoot) restingRoot->links[0] = proxy;
+    restingRoot = proxy;
+    broadphase.m_needcleanup = true;
+}
+
 }  // namespace
 
 PhysicsWorld::Impl::BodyProxy* PhysicsWorld::Impl::BodyOn(const Object& object) const {
@@ -45,8 +72,8 @@ void PhysicsWorld::Impl::CreateBroadphaseProxy(ColliderProxy& proxy) {
     btCollisionObject& object = *proxy.standalone;
     object.setBroadphaseHandle(broadphase.createProxy(low, high, proxy.shape->getShapeType(), &object,
                                                       Group(proxy.layer), Mask(proxy.layer), &dispatcher));
+    EnterRestingTree(broadphase, object.getBroadphaseHandle());
     proxy.movedAt = step;
-    ++added;
 }
 
 void PhysicsWorld::Impl::DestroyBroadphaseProxy(ColliderProxy& proxy) {
@@ -153,14 +180,6 @@ void PhysicsWorld::Impl::ReaddAll() {
         RemoveFromWorld(*proxy);
         AddToWorld(*proxy);
     }
-}
-
-// Bounding-volume trees grown one leaf at a time (a level being built, objects placed along a
-// road) come out deep; rebuild them once they grew by a quarter.
-void PhysicsWorld::Impl::Rebalance() {
-    if (added < 64 || added * 4 < static_cast<int>(standalone.size() + bodyList.size())) return;
-    broadphase.optimize();
-    added = 0;
 }
 
 }  // namespace engine

@@ -209,6 +209,28 @@ TEST_F(TriggerContact, ARowPlacedAtOnceMeetsItsNeighboursAndForgetsTheRemovedOne
     EXPECT_EQ(world->ColliderCount(), kCount / 2);
 }
 
+TEST_F(TriggerContact, VolumesPlacedAtRestMeetWhatMovesThroughThemAndMoveThemselves) {
+    // A level's volumes join resting; the player runs through them, and one of them is moved
+    // later onto another resting one.
+    constexpr int kCount = 200;
+    std::vector<engine::BoxCollider*> row;
+    for (int i = 0; i < kCount; ++i)
+        row.push_back(&Make("Enemy" + std::to_string(i), {0, 0, 3.0f * static_cast<float>(i)}, true));
+    auto& player = Make<engine::SphereCollider>("Player", {0, 0, -5}, false);
+    Frame();
+    int met = 0;
+    for (int i = 0; i < kCount; ++i) {
+        player.GetObject().SetPosition({0, 0, 3.0f * static_cast<float>(i)});
+        const Lines lines = Frame();
+        met += lines == Lines{"Enemy" + std::to_string(i) + "<-Player", "Player<-Enemy" + std::to_string(i)};
+    }
+    EXPECT_EQ(met, kCount);
+    player.GetObject().SetPosition({50, 0, 0});
+    Frame();
+    row[10]->GetObject().SetPosition({0, 0, 3.0f * 11 + 0.5f});
+    EXPECT_EQ(Frame(), (Lines{"Enemy10<-Enemy11", "Enemy11<-Enemy10"}));
+}
+
 TEST_F(TriggerContact, CollidersAndBodiesComeFromSceneFiles) {
     auto roots = engine::ReadSceneText(R"({"objects": [
         {"name": "Spring", "position": [0, 0, 0],
