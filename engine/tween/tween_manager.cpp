@@ -197,7 +197,7 @@ void TweenManager::Place(Core& sequence, double time, const Tween* member, std::
         }
         placed->parent = sequence.self;
         placed->paused = false;
-        compactDue_ = true;
+        ++leftSinceCompaction_;
     }
     detail::SequenceEntry entry;
     entry.start = time;
@@ -237,7 +237,7 @@ void TweenManager::KillAll() {
     for (Core& core : slots_) {
         if (core.serial != 0) core.killed = true;
     }
-    compactDue_ = true;
+    leftSinceCompaction_ = std::max<std::size_t>(1, active_.size());
 }
 
 // --- the step
@@ -255,7 +255,11 @@ void TweenManager::StepTweens(float frameTime, float realFrameTime) {
         if (core.paused) continue;
         Advance(core, core.ignoreTimeScale ? realFrameTime : frameTime);
     }
-    if (compactDue_) Compact();
+    constexpr std::size_t kShortList = 256;
+    if (leftSinceCompaction_ > 0 &&
+        (active_.size() <= kShortList || leftSinceCompaction_ * 8 >= active_.size())) {
+        Compact();
+    }
 }
 
 void TweenManager::Advance(Core& core, double seconds) {
@@ -489,7 +493,7 @@ void TweenManager::Run(std::vector<std::function<void()>>& callbacks, Core& root
 
 void TweenManager::MarkKilled(Core& core) {
     core.killed = true;
-    compactDue_ = true;
+    ++leftSinceCompaction_;
     for (const detail::SequenceEntry& entry : core.entries) {
         if (entry.slot != detail::kNoSlot) MarkKilled(Slot(entry.slot));
     }
@@ -499,7 +503,7 @@ void TweenManager::MarkKilled(Core& core) {
 
 void TweenManager::Compact() {
     // Released records are destroyed last: their callbacks' captures may reach back here.
-    compactDue_ = false;
+    leftSinceCompaction_ = 0;
     std::vector<Core> graveyard;
     std::size_t kept = 0;
     for (std::size_t i = 0; i < active_.size(); ++i) {

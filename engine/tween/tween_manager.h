@@ -89,8 +89,10 @@ private:
     std::vector<std::uint32_t> freeSlots_;
     // Top-level tweens in creation order (members leave it at the next compaction).
     std::vector<std::uint32_t> active_;
-    // Something was killed or placed in a sequence since the last compaction.
-    bool compactDue_ = false;
+    // Records killed or placed in a sequence since the last compaction. The step compacts
+    // once they are an eighth of the list (at once while the list is short), so a tween that
+    // ends costs the step a constant share instead of a walk over every running tween.
+    std::size_t leftSinceCompaction_ = 0;
 };
 
 }  // namespace engine
