@@ -238,8 +238,14 @@ std::unique_ptr<Object> ReadTemplateFile(const std::string& path) {
 class ObjectCopier {
 public:
     static std::unique_ptr<Object> Copy(const Object& original) {
+        // Sized once: a level's copy maps hundreds of thousands of objects and components.
+        std::size_t objects = 0;
+        std::size_t parts = 0;
+        Count(original, objects, parts);
         RemapTable remap;
+        remap.reserve(objects + parts);
         std::vector<std::pair<const Component*, Component*>> components;
+        components.reserve(parts);
         auto copy = CopyShape(original, nullptr, remap, components);
         for (auto& [from, to] : components) {
             CopyFields(*from->Type(), static_cast<const Component*>(from), static_cast<Component*>(to),
@@ -256,6 +262,13 @@ public:
     }
 
 private:
+    static void Count(const Object& from, std::size_t& objects, std::size_t& components) {
+        ++objects;
+        components += from.components_.size();
+        for (const auto& child : from.children_)
+            Count(*child, objects, components);
+    }
+
     static std::unique_ptr<Object> CopyShape(
         const Object& from, Object* parent, RemapTable& remap,
         std::vector<std::pair<const Component*, Component*>>& components) {
