@@ -5,7 +5,8 @@
 // out of the front face. Each submesh is a range of indices drawn with one material slot.
 //
 // Assets by path: "primitives/Box", "primitives/Sphere", "primitives/Capsule",
-// "primitives/Cylinder", "primitives/Cone", "primitives/Plane", "primitives/Gem" are built in;
+// "primitives/Cylinder", "primitives/Cone", "primitives/Plane", "primitives/Gem" and the other
+// shapes of MeshPrimitives::ByName are built in;
 // any other path reads content/PATH.json, which names a primitive with its sizes
 //   {"primitive": "Box", "size": [1, 2, 1]}
 // or lists the geometry itself

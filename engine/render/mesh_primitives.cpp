@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "engine/render/scenery_meshes.h"
+
 namespace engine {
 namespace {
 
@@ -216,6 +218,55 @@ std::shared_ptr<Mesh> MeshPrimitives::Gem(float radius, float height) {
     return builder.Finish();
 }
 
+std::shared_ptr<Mesh> MeshPrimitives::RoundedBox(float taper, int segments, int rings) {
+    // A superellipsoid: the sphere's points with each coordinate pushed toward the box's faces
+    // (|c|^0.4 keeps the sign and flattens the middle of each face), then tapered by height.
+    Builder builder;
+    std::vector<std::pair<float, float>> rows;
+    for (int r = 0; r <= rings; ++r)
+        rows.emplace_back(kPi * static_cast<float>(r) / static_cast<float>(rings), 0.0f);
+    Revolve(builder, 1.0f, rows, segments, 2.0f);
+    std::shared_ptr<Mesh> mesh = builder.Finish();
+    const auto squash = [](float c) { return std::copysign(std::pow(std::fabs(c), 0.4f), c) * 0.5f; };
+    for (Vec3& p : mesh->positions) {
+        p = Vec3(squash(p.x), squash(p.y), squash(p.z));
+        const float width = 1.0f - taper * (0.5f - p.y);
+        p.x *= width;
+        p.z *= 1.0f - 0.5f * taper * (0.5f - p.y);
+    }
+    mesh->RecalculateNormals();
+    mesh->Finish();
+    return mesh;
+}
+
+std::shared_ptr<Mesh> MeshPrimitives::BlobShadow(int segments) {
+    Builder builder;
+    const auto n = static_cast<std::uint32_t>(segments);
+    // Cover at the centre, on a ring that is still dark, and at the clear rim.
+    const float radii[] = {0.28f, 0.5f};
+    std::vector<float> cover{1.0f};
+    builder.Vertex(Vec3(0.0f), kUp, Vec2(0.5f));
+    for (float radius : radii) {
+        for (std::uint32_t s = 0; s < n; ++s) {
+            const float angle = 2.0f * kPi * static_cast<float>(s) / static_cast<float>(n);
+            const float x = std::cos(angle), z = std::sin(angle);
+            builder.Vertex(Vec3(x * radius, 0.0f, z * radius), kUp,
+                           Vec2(0.5f + x * radius, 0.5f + z * radius));
+            cover.push_back(radius < 0.5f ? 0.85f : 0.0f);
+        }
+    }
+    for (std::uint32_t s = 0; s < n; ++s) {
+        const std::uint32_t inner = 1 + s, innerNext = 1 + (s + 1) % n;
+        builder.Triangle(0, inner, innerNext);
+        builder.Quad(inner, innerNext, innerNext + n, inner + n);
+    }
+    std::shared_ptr<Mesh> mesh = builder.Finish();
+    for (float a : cover)
+        mesh->colors.push_back(Color{1.0f, 1.0f, 1.0f, a});
+    mesh->Finish();
+    return mesh;
+}
+
 std::shared_ptr<Mesh> MeshPrimitives::ByName(const std::string& name) {
     if (name == "Box") return Box();
     if (name == "Sphere") return Sphere();
@@ -224,7 +275,10 @@ std::shared_ptr<Mesh> MeshPrimitives::ByName(const std::string& name) {
     if (name == "Cone") return Cone();
     if (name == "Plane") return Plane();
     if (name == "Gem") return Gem();
-    return nullptr;
+    if (name == "RoundedBox") return RoundedBox();
+    if (name == "Torso") return RoundedBox(0.25f);
+    if (name == "BlobShadow") return BlobShadow();
+    return SceneryMeshes::ByName(name);
 }
 
 }  // namespace engine

@@ -31,7 +31,7 @@ Font::Font(std::vector<std::uint8_t> data, const std::string& file) : impl_(std:
 Font::~Font() = default;
 
 std::shared_ptr<Font> Font::Default() {
-    return Engine::Current().Load<Font>("fonts/DejaVuSans.ttf");
+    return Engine::Current().Load<Font>("fonts/DejaVuSans-Bold.ttf");
 }
 
 float Font::Ascent(float size) const {

@@ -17,7 +17,7 @@ class Font final : public Asset {
 public:
     explicit Font(std::vector<std::uint8_t> data, const std::string& file);
     ~Font() override;
-    static std::shared_ptr<Font> Default();  // fonts/DejaVuSans.ttf
+    static std::shared_ptr<Font> Default();  // fonts/DejaVuSans-Bold.ttf
 
     // Line metrics at a pixel size: ascent above the baseline, descent below (positive), gap.
     float Ascent(float size) const;

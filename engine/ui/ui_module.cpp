@@ -8,6 +8,7 @@
 #include "engine/input/screen.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_group.h"
+#include "engine/ui/outline.h"
 #include "engine/ui/pointer_handlers.h"
 #include "engine/ui/shadow.h"
 #include "engine/ui/size_fitter.h"
@@ -118,6 +119,7 @@ struct UiModule::Walk {
             layout->Arrange(size);
 
         Shadow* shadow = object.GetComponent<Shadow>();
+        Outline* outline = object.GetComponent<Outline>();
         for (Graphic* graphic : object.GetComponents<Graphic>()) {
             if (!graphic->Enabled()) continue;
             // The layout and hit-test walks only place things: describing them is for drawing.
@@ -133,6 +135,7 @@ struct UiModule::Walk {
                     behind.color = tint;
                     draw->push_back(std::move(behind));
                 }
+                if (outline && outline->Enabled()) AddOutline(*outline, item, *draw);
                 draw->push_back(std::move(item));
             }
             if (hits && screenSpace && blocks && graphic->RaycastTarget()) {
@@ -145,6 +148,21 @@ struct UiModule::Walk {
     }
 
     float scaleFactor = 1.0f;  // surface units per canvas unit
+
+    // Eight copies of `item` around it in the outline's colour, drawn before it.
+    void AddOutline(const Outline& outline, const UiDrawItem& item, std::vector<UiDrawItem>& draw) const {
+        static constexpr float kRing[8][2] = {{1, 0},  {0.7f, 0.7f},   {0, 1},  {-0.7f, 0.7f},
+                                              {-1, 0}, {-0.7f, -0.7f}, {0, -1}, {0.7f, -0.7f}};
+        Color tint = outline.EffectColor();
+        tint.a *= item.color.a;
+        for (const auto& direction : kRing) {
+            UiDrawItem rim = item;
+            rim.shadow = true;
+            rim.transform.offset += Vec2(direction[0], direction[1]) * outline.EffectDistance() * scaleFactor;
+            rim.color = tint;
+            draw.push_back(std::move(rim));
+        }
+    }
 
     UiDrawItem Describe(const Graphic& graphic, const Affine2& transform, Vec2 min, Vec2 max,
                         float alpha) const {

@@ -60,6 +60,7 @@ TEST(MeshPrimitivesTest, ShapesWindOutwardAndHaveTheirSizes) {
         {"cone", MeshPrimitives::Cone(0.5f, 1.0f), {0, 0.25f, 0}, {-0.5f, 0, -0.5f}, {0.5f, 1, 0.5f}},
         {"gem", MeshPrimitives::Gem(0.5f, 1.2f), {0, 0, 0}, {-0.5f, -0.6f, -0.5f}, {0.5f, 0.6f, 0.5f}},
         {"plane", MeshPrimitives::Plane({3, 2}, 4), {0, -1, 0}, {-1.5f, 0, -1}, {1.5f, 0, 1}},
+        {"rounded box", MeshPrimitives::RoundedBox(), {0, 0, 0}, {-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -73,6 +74,57 @@ TEST(MeshPrimitivesTest, ShapesWindOutwardAndHaveTheirSizes) {
     EXPECT_EQ(MeshPrimitives::Gem()->TriangleCount(), 8) << "an octahedron has eight facets";
     EXPECT_EQ(MeshPrimitives::Box()->TriangleCount(), 12);
     EXPECT_EQ(MeshPrimitives::ByName("Teapot"), nullptr);
+}
+
+TEST(MeshPrimitivesTest, TheTorsoNarrowsTowardItsBottom) {
+    const auto torso = MeshPrimitives::RoundedBox(0.25f);
+    ExpectOutwardWinding(*torso, {0, 0, 0});
+    float top = 0.0f, bottom = 0.0f;
+    for (const Vec3& p : torso->positions) {
+        if (p.y > 0.3f) top = std::max(top, p.x);
+        if (p.y < -0.3f) bottom = std::max(bottom, p.x);
+    }
+    EXPECT_NEAR(torso->BoundsMax().y - torso->BoundsMin().y, 1.0f, 1e-3f);
+    EXPECT_LT(bottom, top * 0.9f);
+}
+
+TEST(MeshPrimitivesTest, TheBlobShadowIsDarkInTheMiddleAndClearAtTheRim) {
+    const auto shadow = MeshPrimitives::BlobShadow();
+    ExpectOutwardWinding(*shadow, {0, -1, 0});
+    ASSERT_EQ(shadow->colors.size(), shadow->positions.size());
+    for (std::size_t i = 0; i < shadow->positions.size(); ++i) {
+        const float r = glm::length(shadow->positions[i]);
+        if (r < 1e-6f) {
+            EXPECT_FLOAT_EQ(shadow->colors[i].a, 1.0f);
+        } else if (r > 0.49f) {
+            EXPECT_FLOAT_EQ(shadow->colors[i].a, 0.0f);
+        }
+    }
+    EXPECT_NEAR(shadow->BoundsMax().x - shadow->BoundsMin().x, 1.0f, 1e-3f);
+}
+
+TEST(SceneryMeshesTest, EachPieceIsOneColouredFacetedMeshStandingOnTheGround) {
+    for (const char* name : {"Tree", "Pine", "Bush", "Rock", "Fence"}) {
+        SCOPED_TRACE(name);
+        const auto mesh = MeshPrimitives::ByName(name);
+        ASSERT_NE(mesh, nullptr);
+        EXPECT_EQ(mesh->SubMeshCount(), 1) << "one material draws every piece of a kind";
+        ASSERT_EQ(mesh->colors.size(), mesh->positions.size());
+        EXPECT_NEAR(mesh->BoundsMin().y, 0.0f, 0.1f) << "stands on the ground";
+        EXPECT_GT(mesh->BoundsMax().y, 0.3f);
+        for (std::size_t i = 0; i < mesh->indices.size(); i += 3) {
+            const Vec3& a = mesh->positions[mesh->indices[i]];
+            const Vec3 face = glm::normalize(glm::cross(mesh->positions[mesh->indices[i + 1]] - a,
+                                                        mesh->positions[mesh->indices[i + 2]] - a));
+            for (int k = 0; k < 3; ++k)
+                ASSERT_NEAR(glm::dot(mesh->normals[mesh->indices[i + static_cast<std::size_t>(k)]], face),
+                            1.0f, 1e-3f)
+                    << "flat facets";
+        }
+    }
+    const auto tree = MeshPrimitives::ByName("Tree");
+    const auto again = MeshPrimitives::ByName("Tree");
+    EXPECT_EQ(tree->positions, again->positions) << "the same shape every time";
 }
 
 TEST(MeshTest, FinishRejectsBrokenGeometry) {

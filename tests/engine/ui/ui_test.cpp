@@ -57,7 +57,7 @@ protected:
     engine::Object* canvas = nullptr;
 
     void SetUp() override {
-        content.Write("fonts/DejaVuSans.ttf", ReadFont());
+        content.Write("fonts/DejaVuSans-Bold.ttf", ReadFont());
         engine = std::make_unique<engine::Engine>(
             engine::EngineOptions{.fixedStep = 1.0 / 60, .contentDir = content.Dir()});
         ui = UiModule::Find();
@@ -68,7 +68,8 @@ protected:
     }
 
     static std::string ReadFont() {
-        std::ifstream in(std::string(VELKAR_SOURCE_DIR) + "/content/fonts/DejaVuSans.ttf", std::ios::binary);
+        std::ifstream in(std::string(VELKAR_SOURCE_DIR) + "/content/fonts/DejaVuSans-Bold.ttf",
+                         std::ios::binary);
         return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     }
 
