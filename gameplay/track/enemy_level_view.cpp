@@ -3,6 +3,8 @@
 #include <fmt/format.h>
 
 #include "engine/core/object.h"
+#include "engine/render/material.h"
+#include "engine/render/mesh_renderer.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text_label.h"
 #include "gameplay/level/level_manager.h"
@@ -16,7 +18,13 @@ VELKAR_REFLECT(Velkar::EnemyLevelView) {
         .Field("cantDieColor", &EnemyLevelView::cantDieColor)
         .Field("levelDisplay", &EnemyLevelView::levelDisplay)
         .Field("bgImage", &EnemyLevelView::bgImage)
-        .Field("enemy", &EnemyLevelView::enemy);
+        .Field("enemy", &EnemyLevelView::enemy)
+        .Field("stateIcon", &EnemyLevelView::stateIcon)
+        .Field("canDieSprite", &EnemyLevelView::canDieSprite)
+        .Field("cantDieSprite", &EnemyLevelView::cantDieSprite)
+        .Field("tintedParts", &EnemyLevelView::tintedParts)
+        .Field("canDieBodyColor", &EnemyLevelView::canDieBodyColor)
+        .Field("cantDieBodyColor", &EnemyLevelView::cantDieBodyColor);
 }
 
 void EnemyLevelView::OnSceneStart() {
@@ -34,12 +42,20 @@ void EnemyLevelView::OnSceneStart() {
 
 void EnemyLevelView::UpdateBgColor() {
     const Enemy* shown = enemy.Get();
-    engine::ui::Image* background = bgImage.Get();
-    if (!shown || !background) return;
+    if (!shown) return;
     const LevelManager* manager = LevelManager::Instance.Get();
     const Player* player = manager ? manager->Player() : nullptr;
     const int level = player ? player->Level() : 1;
-    background->SetColor(level < shown->NeedLevelToKill() ? cantDieColor : canDieColor);
+    const bool canDie = level >= shown->NeedLevelToKill();
+    if (engine::ui::Image* background = bgImage.Get())
+        background->SetColor(canDie ? canDieColor : cantDieColor);
+    if (engine::ui::Image* icon = stateIcon.Get()) icon->SetSprite(canDie ? canDieSprite : cantDieSprite);
+    for (const engine::Ref<engine::Object>& part : tintedParts) {
+        engine::Object* object = part.Get();
+        if (!object) continue;
+        for (engine::MeshRenderer* renderer : object->GetComponents<engine::MeshRenderer>())
+            renderer->GetMaterial()->SetColor(canDie ? canDieBodyColor : cantDieBodyColor);
+    }
 }
 
 void EnemyLevelView::Disable() {

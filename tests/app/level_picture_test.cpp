@@ -165,6 +165,32 @@ TEST_F(LevelPicture, TheStartShowsTheRoadThePlayerAndTheHudInTheirColours) {
     EXPECT_LT(std::max({asphalt[0], asphalt[1], asphalt[2]}), 150) << "the road's dark asphalt";
     EXPECT_LE(asphalt[1], asphalt[2]) << "not the grass";
 
+    // The player's shadow on the road just behind its feet, against the open road beside it.
+    const engine::Vec3 feet = player.Position() - player.Forward() * 0.4f;
+    const engine::Vec3 shaded = camera->WorldToScreenPoint(feet);
+    const engine::Vec3 open = camera->WorldToScreenPoint(feet + player.Right() * 1.6f);
+    const Rgb inShadow = At({shaded.x, shaded.y}), inLight = At({open.x, open.y});
+    EXPECT_LT(inShadow[0] + inShadow[1] + inShadow[2] + 45, inLight[0] + inLight[1] + inLight[2])
+        << "the shadow under the player";
+
+    // Scenery beside the road: the nearest pine in view shows its dark blue-green needles, which
+    // neither the grass (more red than blue) nor the road (as much blue as green) has.
+    Object* nearest = nullptr;
+    for (Object* piece : Find("Level 1/Scenery/Pieces").Children()) {
+        if (piece->Name().find("Pine") == std::string::npos) continue;
+        const engine::Vec3 screen = camera->WorldToScreenPoint(piece->Position());
+        if (screen.z <= 0 || screen.x < 0 || screen.x > 450 || screen.y < 0 || screen.y > 800) continue;
+        if (!nearest || glm::length(piece->Position() - player.Position()) <
+                            glm::length(nearest->Position() - player.Position()))
+            nearest = piece;
+    }
+    ASSERT_NE(nearest, nullptr) << "no pine in view";
+    const engine::Vec3 crown =
+        camera->WorldToScreenPoint(nearest->Position() + engine::Vec3(0, 1.3f * nearest->LocalScale().y, 0));
+    const Rgb needles = At({crown.x, crown.y});
+    EXPECT_GT(needles[1], needles[2] + 25) << nearest->Name();
+    EXPECT_GT(needles[2], needles[0]) << nearest->Name();
+
     // The HUD: the settings button's dark disc (seen through the gear's hole) and the coin's
     // gold, as their sprites have them.
     struct Probe {
@@ -178,6 +204,12 @@ TEST_F(LevelPicture, TheStartShowsTheRoadThePlayerAndTheHudInTheirColours) {
         EXPECT_THAT(At(ScreenAt(element, probe.u, probe.v)), NearRgb(Expected(element, probe.u, probe.v), 12))
             << probe.path << " at " << probe.u << ", " << probe.v;
     }
+
+    // The coin count: white letters in a dark rim, readable over the sky.
+    Object& money = Find("HUDCanvas/Coins/MoneyText");
+    EXPECT_GT(Count(money, Bytes(money.GetComponent<engine::ui::TextLabel>()->GetColor()), 12), 40)
+        << "letters";
+    EXPECT_GT(Count(money, {15, 18, 36}, 25), 40) << "their outline";
 }
 
 TEST_F(LevelPicture, TheWinPageDimsTheWorldAndShowsSolidColours) {

@@ -64,7 +64,7 @@ protected:
     engine::Object* canvas = nullptr;
 
     void SetUp() override {
-        content.Write("fonts/DejaVuSans.ttf", ReadFont());
+        content.Write("fonts/DejaVuSans-Bold.ttf", ReadFont());
         WriteContent();
         engine = std::make_unique<engine::Engine>(engine::EngineOptions{
             .fixedStep = kStep, .contentDir = content.Dir(), .dataDir = content.Dir() + "/data"});
@@ -128,7 +128,8 @@ protected:
     }
 
     static std::string ReadFont() {
-        std::ifstream in(std::string(VELKAR_SOURCE_DIR) + "/content/fonts/DejaVuSans.ttf", std::ios::binary);
+        std::ifstream in(std::string(VELKAR_SOURCE_DIR) + "/content/fonts/DejaVuSans-Bold.ttf",
+                         std::ios::binary);
         return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     }
 

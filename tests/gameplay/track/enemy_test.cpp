@@ -8,6 +8,8 @@
 #include "engine/core/time.h"
 #include "engine/physics/box_collider.h"
 #include "engine/physics/rigid_body.h"
+#include "engine/render/material.h"
+#include "engine/render/mesh_renderer.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text_label.h"
 #include "gameplay/level/level.h"
@@ -103,7 +105,8 @@ TEST(EnemyTest, TheShippedRagdollFliesOffInOnePiece) {
 }
 
 TEST(EnemyLevelViewTest, ShowsTheLevelNeededAndColoursByThePlayersLevel) {
-    // In the level scene, so the label finds the player through the level manager.
+    // In the level scene, so the label finds the player through the level manager. Beside the
+    // colour, the icon and the body's colour give the same answer.
     auto layout = std::make_shared<velkar_test::TestLayout>(40.0f, 10.0f);
     layout->Enemy(5.0f, -1.2f, 1, 10).Enemy(10.0f, -1.2f, 1, 1).Enemy(30.0f, 0.0f, 12, 1);
     velkar_test::LevelFixture game({.layout = layout});
@@ -113,15 +116,28 @@ TEST(EnemyLevelViewTest, ShowsTheLevelNeededAndColoursByThePlayersLevel) {
     ASSERT_EQ(labels.size(), 3u);
     Velkar::EnemyLevelView& strong = *labels[2];
     EXPECT_EQ(strong.levelDisplay->Text(), "Lv12");
-    auto background = [&] { return strong.bgImage->GetColor(); };
-    EXPECT_EQ(background(), engine::Color::Red());
+    ASSERT_NE(strong.stateIcon.Get(), nullptr);
+    ASSERT_FALSE(strong.tintedParts.empty());
+    engine::Object* torso = strong.tintedParts.front().Get();
+    ASSERT_NE(torso, nullptr);
+    auto* torsoRenderer = torso->GetComponent<engine::MeshRenderer>();
+    ASSERT_NE(torsoRenderer, nullptr);
+    auto expectBeatable = [&](bool beatable) {
+        EXPECT_EQ(strong.bgImage->GetColor(), beatable ? strong.canDieColor : strong.cantDieColor);
+        EXPECT_EQ(strong.stateIcon->GetSprite(), beatable ? strong.canDieSprite : strong.cantDieSprite);
+        EXPECT_EQ(torsoRenderer->GetMaterial()->GetColor(),
+                  beatable ? strong.canDieBodyColor : strong.cantDieBodyColor);
+    };
+    EXPECT_NE(strong.canDieColor, strong.cantDieColor);
+    EXPECT_NE(strong.canDieSprite, strong.cantDieSprite);
+    expectBeatable(false);
     game.Tap();
     game.Drag(-240.0f, 8);  // onto the weak enemy's side: level 1 + 10 = 11
     ASSERT_TRUE(game.RunUntil([&] { return game.ThePlayer().Level() == 11; }, 120));
-    EXPECT_EQ(background(), engine::Color::Red());
+    expectBeatable(false);
     EXPECT_FALSE(labels[0]->GetObject().ActiveSelf());  // the beaten enemy's label is hidden
     ASSERT_TRUE(game.RunUntil([&] { return game.ThePlayer().Level() == 12; }, 120));
-    EXPECT_EQ(background(), (engine::Color{0.0f, 1.0f, 0.0f, 1.0f}));
+    expectBeatable(true);
 }
 
 }  // namespace
