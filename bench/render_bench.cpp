@@ -42,7 +42,7 @@ std::unique_ptr<engine::Window> OpenWindow(benchmark::State& state) {
     }
     try {
         return std::make_unique<engine::Window>(
-            engine::WindowOptions{.width = 450, .height = 800, .vsync = false});
+            engine::WindowOptions{.width = 540, .height = 1170, .vsync = false});
     } catch (const std::runtime_error& error) {
         state.SkipWithError((std::string("skipped, no GL context: ") + error.what()).c_str());
         return nullptr;

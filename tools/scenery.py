@@ -1,7 +1,7 @@
-"""The land around a layout's roads, for tools/make_level_content: a meadow under each road
-(a wide light band of grass on a wider darker one, with earth cliffs dropping to the water
-below), striped kerbs along the road's edges, and trees, pines, bushes, rocks and fences on
-both sides along the whole length.
+"""The land around a layout's roads, for tools/make_level_content: the ground under each road
+(striped kerbs at its edges, a light meadow beside it and a darker field out to earth cliffs
+that drop to the water below), and trees, pines, bushes, rocks and fences on both sides along
+the whole length.
 
 Everything here is decided from the roads and the layout's number alone, so the same layout
 is dressed the same way every time. Nothing stands on a road: every piece keeps its own
@@ -12,12 +12,10 @@ import math
 import random
 
 ROAD_WIDTH = 4.4
-KERB_WIDTH = 5.1            # the striped band shows 0.35 m beyond each edge of the road
-MEADOW_WIDTH = 16.0         # the light grass band
-FIELD_WIDTH = 34.0          # the darker grass band under it, whose sides are the cliffs
-MEADOW_DROP = 0.25          # the road's surface stands this far above the grass
+FIELD_WIDTH = 34.0          # the band of ground under a road, whose sides are the cliffs
+FIELD_DROP = 0.06           # the road's surface stands this far above the ground
 CLEARANCE = ROAD_WIDTH / 2 + 0.6   # from a road's middle to the nearest edge of any piece
-LEAD = 25.0                 # meadow before a road's start and after its end, so no edge shows
+LEAD = 25.0                 # ground before a road's start and after its end, so no edge shows
 
 # (mesh, radius at scale 1, weight): what stands beside the main road, and beside the finish
 # road, where the finish view looks across the right side and tall trees would hide the row.
@@ -55,20 +53,14 @@ def _extended_points(road, lead, step=3.0):
     return [[round(c, 4) for c in p] for p in points]
 
 
-def _band(name, road, width, drop, materials, thickness):
-    return {"name": name, "position": [0, round(-drop, 4), 0], "components": [
+def _ground(name, road):
+    """The ground under a road: one ribbon along it, textured across its width with the kerbs,
+    the meadow and the field (sprites/field.png), its sides the earth cliffs."""
+    return {"name": name, "position": [0, -FIELD_DROP, 0], "components": [
         {"type": "SplineShape", "points": _extended_points(road, LEAD), "closed": False,
          "normalizedInterpolation": True},
-        {"type": "MeshRenderer", "materials": materials},
-        {"type": "SplineRoadMesh", "width": width, "thickness": thickness, "uvLength": 2.0, "step": 1.0}]}
-
-
-def _kerb(name, road):
-    points = [[round(c, 4) for c in p] for p in road.control_points()]
-    return {"name": name, "position": [0, -0.03, 0], "components": [
-        {"type": "SplineShape", "points": points, "closed": False, "normalizedInterpolation": True},
-        {"type": "MeshRenderer", "materials": ["materials/Kerb", "materials/Kerb"]},
-        {"type": "SplineRoadMesh", "width": KERB_WIDTH, "thickness": 0.25, "uvLength": 2.0, "step": 0.5}]}
+        {"type": "MeshRenderer", "materials": ["materials/Field", "materials/Cliff"]},
+        {"type": "SplineRoadMesh", "width": FIELD_WIDTH, "thickness": 4.0, "uvLength": 2.0, "step": 0.5}]}
 
 
 class _Clearance:
@@ -112,7 +104,7 @@ def _scatter(road, kinds, rng, clearance, name, spacing, near, far, sides=(-1, 1
             z = p[2] + dz * extra - math.sin(math.radians(h)) * lateral
             if clearance.distance(x, z) < CLEARANCE + radius * scale:
                 continue
-            pieces.append(_piece("%s %d" % (mesh, len(pieces) + 1), mesh, (x, p[1] - MEADOW_DROP, z),
+            pieces.append(_piece("%s %d" % (mesh, len(pieces) + 1), mesh, (x, p[1] - FIELD_DROP, z),
                                  rng.uniform(0, 360), scale))
     for piece in pieces:
         piece["name"] = "%s %s" % (name, piece["name"])
@@ -130,7 +122,7 @@ def _fences(road, rng, clearance):
             along = s + 2.0 * k
             if along > road.length:
                 break
-            position, heading = road.place(along + 1.0, lateral, lift=-MEADOW_DROP)
+            position, heading = road.place(along + 1.0, lateral, lift=-FIELD_DROP)
             if clearance.distance(position[0], position[2]) < CLEARANCE + 0.1:
                 continue
             pieces.append(_piece("Fence %d" % (len(pieces) + 1), "Fence", position, heading + 90, None))
@@ -146,11 +138,7 @@ def dress(index, main, finish):
     clearance = _Clearance([main, finish])
     land = []
     for label, road in (("Main", main), ("Finish", finish)):
-        land.append(_band(label + "Field", road, FIELD_WIDTH, MEADOW_DROP + 0.04,
-                          ["materials/Field", "materials/Cliff"], 4.0))
-        land.append(_band(label + "Meadow", road, MEADOW_WIDTH, MEADOW_DROP,
-                          ["materials/Meadow", "materials/Cliff"], 0.2))
-        land.append(_kerb(label + "Kerb", road))
+        land.append(_ground(label + "Ground", road))
     pieces = _scatter(main, MAIN_KINDS, rng, clearance, "Main", (2.0, 4.5), 3.6, 15.0)
     pieces += _fences(main, rng, clearance)
     pieces += _scatter(finish, FINISH_KINDS, rng, clearance, "Finish", (3.0, 6.0), 4.5, 9.0)
@@ -159,8 +147,6 @@ def dress(index, main, finish):
 
 MATERIALS = {
     "Scenery": {"color": [1, 1, 1, 1]},
-    "Meadow": {"color": [0.5, 0.78, 0.32, 1]},
-    "Field": {"color": [0.38, 0.66, 0.27, 1]},
+    "Field": {"color": [1, 1, 1, 1], "texture": "sprites/field.png"},
     "Cliff": {"color": [0.55, 0.4, 0.27, 1]},
-    "Kerb": {"color": [1, 1, 1, 1], "texture": "sprites/kerb.png"},
 }

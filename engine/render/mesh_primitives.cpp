@@ -277,6 +277,7 @@ std::shared_ptr<Mesh> MeshPrimitives::ByName(const std::string& name) {
     if (name == "Gem") return Gem();
     if (name == "RoundedBox") return RoundedBox();
     if (name == "Torso") return RoundedBox(0.25f);
+    if (name == "Ball") return Sphere(0.5f, 12, 8);
     if (name == "BlobShadow") return BlobShadow();
     return SceneryMeshes::ByName(name);
 }

@@ -27,12 +27,13 @@ public:
     // A box with rounded edges and corners filling the unit box, narrowing toward its bottom
     // by `taper` (0: straight sides; 0.25: the bottom a quarter narrower than the top). Scaled
     // to a body part's size it keeps a soft, toy-like silhouette where a box shows corners.
-    static std::shared_ptr<Mesh> RoundedBox(float taper = 0.0f, int segments = 16, int rings = 12);
+    static std::shared_ptr<Mesh> RoundedBox(float taper = 0.0f, int segments = 12, int rings = 8);
     // A flat disc of diameter 1 facing up, its vertex alpha falling from 1 at the centre to 0
     // at the rim: the soft shadow laid on the ground under a character or an object.
     static std::shared_ptr<Mesh> BlobShadow(int segments = 20);
 
-    // By name ("Box", "Sphere", ..., "RoundedBox", "Torso" (tapered), "BlobShadow", and the
+    // By name ("Box", "Sphere", ..., "RoundedBox", "Torso" (tapered), "Ball" (a sphere of
+    // diameter 1 with few facets, for heads), "BlobShadow", and the
     // scenery shapes) with default sizes; null when the name is unknown.
     static std::shared_ptr<Mesh> ByName(const std::string& name);
 };

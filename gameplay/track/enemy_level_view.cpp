@@ -20,8 +20,8 @@ VELKAR_REFLECT(Velkar::EnemyLevelView) {
         .Field("bgImage", &EnemyLevelView::bgImage)
         .Field("enemy", &EnemyLevelView::enemy)
         .Field("stateIcon", &EnemyLevelView::stateIcon)
-        .Field("canDieSprite", &EnemyLevelView::canDieSprite)
-        .Field("cantDieSprite", &EnemyLevelView::cantDieSprite)
+        .Field("canDieSymbol", &EnemyLevelView::canDieSymbol)
+        .Field("cantDieSymbol", &EnemyLevelView::cantDieSymbol)
         .Field("tintedParts", &EnemyLevelView::tintedParts)
         .Field("canDieBodyColor", &EnemyLevelView::canDieBodyColor)
         .Field("cantDieBodyColor", &EnemyLevelView::cantDieBodyColor);
@@ -49,7 +49,7 @@ void EnemyLevelView::UpdateBgColor() {
     const bool canDie = level >= shown->NeedLevelToKill();
     if (engine::ui::Image* background = bgImage.Get())
         background->SetColor(canDie ? canDieColor : cantDieColor);
-    if (engine::ui::Image* icon = stateIcon.Get()) icon->SetSprite(canDie ? canDieSprite : cantDieSprite);
+    if (engine::ui::TextLabel* icon = stateIcon.Get()) icon->SetText(canDie ? canDieSymbol : cantDieSymbol);
     for (const engine::Ref<engine::Object>& part : tintedParts) {
         engine::Object* object = part.Get();
         if (!object) continue;

@@ -5,7 +5,7 @@
 // shape and lightness too, not from a red-green pair alone.
 #pragma once
 
-#include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/core/color.h"
@@ -19,7 +19,6 @@ class Object;
 
 namespace engine::ui {
 class Image;
-class Sprite;
 class TextLabel;
 }  // namespace engine::ui
 
@@ -36,10 +35,11 @@ public:
     engine::Ref<engine::ui::TextLabel> levelDisplay;
     engine::Ref<engine::ui::Image> bgImage;
     engine::Ref<Enemy> enemy;
-    // Optional: the icon beside the level and its two pictures.
-    engine::Ref<engine::ui::Image> stateIcon;
-    std::shared_ptr<engine::ui::Sprite> canDieSprite;
-    std::shared_ptr<engine::ui::Sprite> cantDieSprite;
+    // Optional: the icon beside the level and its two symbols, letters of the label's font so
+    // every label in view still draws with the others in one call.
+    engine::Ref<engine::ui::TextLabel> stateIcon;
+    std::string canDieSymbol;
+    std::string cantDieSymbol;
     // Optional: parts of the enemy's figure whose renderers take the body colours.
     std::vector<engine::Ref<engine::Object>> tintedParts;
     engine::Color canDieBodyColor{1.0f, 1.0f, 1.0f, 1.0f};

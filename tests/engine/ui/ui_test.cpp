@@ -17,6 +17,8 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/image.h"
+#include "engine/ui/outline.h"
+#include "engine/ui/press_tint.h"
 #include "engine/ui/shadow.h"
 #include "engine/ui/size_fitter.h"
 #include "engine/ui/text_label.h"
@@ -188,6 +190,62 @@ TEST_F(UiLayer, GroupsMultiplyAlphaAndShadowsDrawBehind) {
     EXPECT_TRUE(draw[0].shadow);
     EXPECT_FLOAT_EQ(draw[1].color.a, 0.25f);
     EXPECT_EQ(draw[0].transform.offset - draw[1].transform.offset, Vec2(5, -5));
+}
+
+TEST_F(UiLayer, OutlinesRimAGraphicInEveryDirectionBehindIt) {
+    engine::Object& shown = Square("Shown", {300, 300}, 100);
+    shown.AddComponent<CanvasGroup>().SetAlpha(0.5f);
+    auto& outline = shown.AddComponent<Outline>();
+    outline.SetEffectDistance({3, 3});
+    std::vector<UiDrawItem> draw = ui->BuildDrawList();
+    ASSERT_EQ(draw.size(), 9u);
+    const Vec2 centre = draw.back().transform.offset;
+    EXPECT_FALSE(draw.back().shadow) << "the graphic itself comes last, over its rim";
+    Vec2 sum(0.0f);
+    for (std::size_t i = 0; i + 1 < draw.size(); ++i) {
+        EXPECT_TRUE(draw[i].shadow);
+        EXPECT_FLOAT_EQ(draw[i].color.a, outline.EffectColor().a * 0.5f);
+        const Vec2 shift = draw[i].transform.offset - centre;
+        EXPECT_GT(glm::length(shift), 0.5f);
+        sum += shift;
+    }
+    EXPECT_LT(glm::length(sum), 1e-3f) << "the rim is even all round";
+}
+
+TEST_F(UiLayer, APressedControlLooksPressedUntilReleasedOrSwitchedOff) {
+    engine::Object& button = Square("Button", {500, 500}, 200);
+    button.GetComponent<Image>()->SetColor({1.0f, 0.5f, 0.2f, 1.0f});
+    auto& control = button.AddComponent<Button>();
+    auto& tint = button.AddComponent<PressTint>();
+    int clicks = 0;
+    engine::Vec3 scaleAtClick{0.0f};
+    control.OnClick.Subscribe(&clicks, [&] {
+        ++clicks;
+        scaleAtClick = button.LocalScale();
+    });
+    const engine::Color rest = button.GetComponent<Image>()->GetColor();
+
+    ui->PointerPressed({500, 500});
+    EXPECT_TRUE(tint.Pressed());
+    EXPECT_EQ(button.GetComponent<Image>()->GetColor(), rest * tint.pressedColor);
+    EXPECT_FLOAT_EQ(button.LocalScale().x, tint.pressedScale);
+    ui->PointerReleased({500, 500});
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(scaleAtClick, engine::Vec3(1.0f)) << "back to size before the click is told";
+    EXPECT_EQ(button.GetComponent<Image>()->GetColor(), rest);
+
+    ui->PointerPressed({500, 500});
+    button.SetActive(false);  // a page closing under the finger
+    EXPECT_FALSE(tint.Pressed());
+    EXPECT_EQ(button.GetComponent<Image>()->GetColor(), rest);
+    EXPECT_EQ(button.LocalScale(), engine::Vec3(1.0f));
+    button.SetActive(true);
+    ui->PointerReleased({500, 500});
+
+    control.SetInteractable(false);
+    ui->PointerPressed({500, 500});
+    EXPECT_FALSE(tint.Pressed()) << "a disabled control does not react";
+    ui->PointerReleased({500, 500});
 }
 
 TEST_F(UiLayer, VerticalLayoutsStackChildrenAndFittersFollowTheirText) {

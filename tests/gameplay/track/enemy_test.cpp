@@ -124,12 +124,12 @@ TEST(EnemyLevelViewTest, ShowsTheLevelNeededAndColoursByThePlayersLevel) {
     ASSERT_NE(torsoRenderer, nullptr);
     auto expectBeatable = [&](bool beatable) {
         EXPECT_EQ(strong.bgImage->GetColor(), beatable ? strong.canDieColor : strong.cantDieColor);
-        EXPECT_EQ(strong.stateIcon->GetSprite(), beatable ? strong.canDieSprite : strong.cantDieSprite);
+        EXPECT_EQ(strong.stateIcon->Text(), beatable ? strong.canDieSymbol : strong.cantDieSymbol);
         EXPECT_EQ(torsoRenderer->GetMaterial()->GetColor(),
                   beatable ? strong.canDieBodyColor : strong.cantDieBodyColor);
     };
     EXPECT_NE(strong.canDieColor, strong.cantDieColor);
-    EXPECT_NE(strong.canDieSprite, strong.cantDieSprite);
+    EXPECT_NE(strong.canDieSymbol, strong.cantDieSymbol);
     expectBeatable(false);
     game.Tap();
     game.Drag(-240.0f, 8);  // onto the weak enemy's side: level 1 + 10 = 11
