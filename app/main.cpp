@@ -28,7 +28,15 @@ int Run(Velkar::LaunchOptions& options) {
                   << "\n";
         return 1;
     }
-    engine::log::AddFileSink((std::filesystem::path(options.dataDir) / "velkar.log").string());
+    // The log is the first thing written there: a folder it cannot be written in (read-only, not
+    // ours, a full disk) stops the game with the folder's name instead of an abort.
+    try {
+        engine::log::AddFileSink((std::filesystem::path(options.dataDir) / "velkar.log").string());
+    } catch (const std::exception& sinkError) {
+        std::cerr << "velkar: cannot write in the data folder " << options.dataDir << " (" << sinkError.what()
+                  << "); make it writable or choose another with --data-dir\n";
+        return 1;
+    }
 
     engine::EngineOptions engineOptions;
     engineOptions.fixedStep = options.fixedStep;

@@ -90,8 +90,9 @@ void EncryptedPrefsStore::WriteChecked(PrefsKey prefsKey, const char* tag, const
     const std::string& key = PrefsKeyName(prefsKey);
     // One commit for the value and its companions: a crash never leaves a value whose check
     // belongs to the one before.
+    // A value the disk refuses now is kept by the device store with its companions, as a group.
     engine::DeviceStore::Transaction transaction(store_);
-    if (!writeValue(key)) return;
+    writeValue(key);
     if (hasKeyMaterial_) {
         int index = engine::Random::Index(static_cast<int>(_keys.size()));
         store_.SetString(key + kCheckSuffix, Md5Hex(CheckInput(tag, index, valueText)));

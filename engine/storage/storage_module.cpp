@@ -22,6 +22,13 @@ StorageModule::StorageModule(Engine& engine) {
     }
 }
 
+void StorageModule::EndFrame() {
+    if (!store_ || !store_->HasPendingWrites()) return;
+    if (++framesSinceRetry_ < 60) return;
+    framesSinceRetry_ = 0;
+    store_->RetryPendingWrites();
+}
+
 DeviceStore& StorageModule::Store() {
     if (!store_) throw StorageError("the device store is not open: " + error_);
     return *store_;

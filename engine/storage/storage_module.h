@@ -20,9 +20,13 @@ public:
     // Throws StorageError with OpenError() when the store is not open.
     DeviceStore& Store();
 
+    // Writes the disk refused are tried again about once a second (every 60 frames).
+    void EndFrame() override;
+
 private:
     std::unique_ptr<DeviceStore> store_;
     std::string error_;
+    int framesSinceRetry_ = 0;
 };
 
 }  // namespace engine

@@ -10,9 +10,12 @@
 
 #include <fmt/format.h>
 
+#include <sqlite3.h>
+
 #include "app/velkar_process.h"
 #include "engine/storage/device_store.h"
 #include "support/read_all.h"
+#include "support/scratch_mount.h"
 #include "support/temp_content.h"
 
 namespace fs = std::filesystem;
@@ -75,6 +78,41 @@ TEST_F(DataFolder, SecondGameOnTheSameFolderIsRefused) {
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_NE(run.output.find("in use by another Velkar process"), std::string::npos) << run.output;
     EXPECT_EQ(running->GetInt("Level"), 3);
+}
+
+// A folder the game cannot create or write in stops it with the folder's name, never an abort.
+TEST_F(DataFolder, UnwritableFolderStopsTheGameNamingIt) {
+    std::ofstream(dir_.Root() / "a file") << "not a folder";
+    const std::string underAFile = (dir_.Root() / "a file" / "velkar").string();
+    GameRun cannotCreate = Start(underAFile);
+    EXPECT_EQ(cannotCreate.exitCode, 1) << cannotCreate.output;
+    EXPECT_NE(cannotCreate.output.find(underAFile), std::string::npos) << cannotCreate.output;
+
+    velkar_test::ScratchMount disk(1 << 20);
+    if (!disk.Available()) GTEST_SKIP() << disk.Reason();
+    ASSERT_TRUE(disk.SetReadOnly(true));
+    GameRun readOnly = Start(disk.Dir());
+    EXPECT_EQ(readOnly.exitCode, 1) << readOnly.output;
+    EXPECT_NE(readOnly.output.find("cannot write in the data folder " + disk.Dir()), std::string::npos)
+        << readOnly.output;
+}
+
+// Another program that keeps the store locked: the game waits, then stops saying so, and the
+// player's progress is still there afterwards.
+TEST_F(DataFolder, StoreHeldByAnotherProgramStopsTheGameAndKeepsProgress) {
+    engine::DeviceStore::Open(dir_.Dir())->SetInt("Level", 4);
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open((dir_.Root() / "prefs.sqlite3").c_str(), &other), SQLITE_OK);
+    sqlite3_exec(other,
+                 "PRAGMA locking_mode = EXCLUSIVE; BEGIN EXCLUSIVE; UPDATE prefs SET value = 4; COMMIT",
+                 nullptr, nullptr, nullptr);
+    GameRun run = Start(dir_.Dir());
+    sqlite3_close(other);
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_NE(run.output.find("is held by another program"), std::string::npos) << run.output;
+    EXPECT_EQ(engine::DeviceStore::Open(dir_.Dir())->GetInt("Level"), 4);
+    for (const auto& entry : fs::directory_iterator(dir_.Root()))
+        EXPECT_EQ(entry.path().filename().string().find(".damaged-"), std::string::npos);
 }
 
 }  // namespace
