@@ -3,6 +3,8 @@
 #include <nlohmann/json.hpp>
 
 #include <cmath>
+#include <cstdint>
+#include <limits>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -36,12 +38,23 @@ json Floats(const V& v) {
     return array;
 }
 
+// The library converts a real to a float with a plain cast, which has no result for a real
+// beyond a float's range; such a value is the library's own type error instead.
+float SingleFrom(const json& in) {
+    if (in.is_number_float()) {
+        const double number = in.get<double>();
+        if (std::isfinite(number) && std::fabs(number) > std::numeric_limits<float>::max())
+            throw json::type_error::create(302, "the number does not fit in a float", &in);
+    }
+    return in.get<float>();
+}
+
 template <class V, int N>
 void ReadFloats(const json& in, V& v) {
     if (!in.is_array() || in.size() != N)
         throw json::type_error::create(302, "expected an array of " + std::to_string(N) + " numbers", &in);
     for (int i = 0; i < N; ++i)
-        v[i] = in.at(static_cast<std::size_t>(i)).get<float>();
+        v[i] = SingleFrom(in.at(static_cast<std::size_t>(i)));
 }
 
 json ToJson(const engine::TypeDesc& desc, const void* field) {
@@ -128,7 +141,7 @@ void FromJson(const engine::TypeDesc& desc, void* field, const json& in, const s
             desc.setInt(field, WholeNumber(desc, in, path));
             return;
         case FieldKind::Float:
-            *static_cast<float*>(field) = in.get<float>();
+            *static_cast<float*>(field) = SingleFrom(in);
             return;
         case FieldKind::Double:
             *static_cast<double*>(field) = in.get<double>();

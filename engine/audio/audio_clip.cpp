@@ -14,6 +14,11 @@ namespace {
 
 std::atomic<std::uint64_t> g_nextClipId{1};
 
+// A sound of the game lasts seconds; a header claiming more than ten minutes at 48 kHz in
+// eight channels is refused before its samples are allocated.
+constexpr std::int64_t kMaxFrames = 48000LL * 600;
+constexpr int kMaxChannels = 8;
+
 std::shared_ptr<AudioClip> DecodeOgg(const std::string& file, std::string name) {
     OggVorbis_File vorbis;
     if (ov_fopen(file.c_str(), &vorbis) != 0) {
@@ -22,12 +27,17 @@ std::shared_ptr<AudioClip> DecodeOgg(const std::string& file, std::string name) 
     const vorbis_info* info = ov_info(&vorbis, -1);
     const int channels = info ? info->channels : 0;
     const int rate = info ? static_cast<int>(info->rate) : 0;
-    if (channels <= 0 || rate <= 0) {
+    if (channels <= 0 || rate <= 0 || channels > kMaxChannels) {
         ov_clear(&vorbis);
-        throw ContentError(file, "", "", "the OGG stream has no channels or no sample rate");
+        throw ContentError(file, "", "",
+                           "the OGG stream has no channels, no sample rate or more than 8 channels");
     }
     std::vector<float> samples;
     const ogg_int64_t total = ov_pcm_total(&vorbis, -1);
+    if (total > kMaxFrames) {
+        ov_clear(&vorbis);
+        throw ContentError(file, "", "", "the OGG stream is longer than ten minutes");
+    }
     if (total > 0) samples.reserve(static_cast<std::size_t>(total) * static_cast<std::size_t>(channels));
     int section = 0;
     for (;;) {
@@ -37,6 +47,11 @@ std::shared_ptr<AudioClip> DecodeOgg(const std::string& file, std::string name) 
         if (frames < 0) {
             ov_clear(&vorbis);
             throw ContentError(file, "", "", "the OGG stream is damaged");
+        }
+        if (static_cast<std::int64_t>(samples.size() / static_cast<std::size_t>(channels)) + frames >
+            kMaxFrames) {
+            ov_clear(&vorbis);
+            throw ContentError(file, "", "", "the OGG stream is longer than ten minutes");
         }
         for (long frame = 0; frame < frames; ++frame) {
             for (int channel = 0; channel < channels; ++channel)
@@ -52,9 +67,14 @@ std::shared_ptr<AudioClip> DecodeWithSndfile(const std::string& file, std::strin
     SNDFILE* sound = sf_open(file.c_str(), SFM_READ, &info);
     if (!sound)
         throw ContentError(file, "", "", std::string("not a readable sound file: ") + sf_strerror(nullptr));
-    if (info.channels <= 0 || info.samplerate <= 0) {
+    if (info.channels <= 0 || info.samplerate <= 0 || info.channels > kMaxChannels) {
         sf_close(sound);
-        throw ContentError(file, "", "", "the sound file has no channels or no sample rate");
+        throw ContentError(file, "", "",
+                           "the sound file has no channels, no sample rate or more than 8 channels");
+    }
+    if (info.frames < 0 || info.frames > kMaxFrames) {
+        sf_close(sound);
+        throw ContentError(file, "", "", "the sound file is longer than ten minutes");
     }
     std::vector<float> samples(static_cast<std::size_t>(info.frames) *
                                static_cast<std::size_t>(info.channels));

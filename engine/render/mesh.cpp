@@ -109,11 +109,19 @@ float Number(const json& node, const char* key, float fallback, const std::strin
     return node[key].get<float>();
 }
 
+// A shape's segments, rings and subdivisions: far more than any drawn shape needs is refused
+// before its vertices are allocated.
+constexpr std::int64_t kMaxCount = 1024;
+
 int Count(const json& node, const char* key, int fallback, int minimum, const std::string& file) {
     if (!node.contains(key)) return fallback;
-    if (!node[key].is_number_integer() || node[key].get<int>() < minimum)
-        Fail(file, key, "expected a whole number of at least " + std::to_string(minimum));
-    return node[key].get<int>();
+    const json& value = node[key];
+    if (!value.is_number_integer() || value.get<std::int64_t>() < minimum ||
+        (value.is_number_unsigned() && value.get<std::uint64_t>() > static_cast<std::uint64_t>(kMaxCount)) ||
+        value.get<std::int64_t>() > kMaxCount)
+        Fail(file, key,
+             "expected a whole number from " + std::to_string(minimum) + " to " + std::to_string(kMaxCount));
+    return static_cast<int>(value.get<std::int64_t>());
 }
 
 template <int N>

@@ -3,6 +3,11 @@
 #include <stb_truetype.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/core/content_error.h"
 #include "engine/core/content_file.h"
@@ -19,8 +24,133 @@ struct Font::Impl {
     float Scale(float size) const { return stbtt_ScaleForPixelHeight(&info, size); }
 };
 
+namespace {
+
+std::uint32_t BigEndian(const std::vector<std::uint8_t>& data, std::size_t at, int bytes) {
+    std::uint32_t value = 0;
+    for (int i = 0; i < bytes; ++i)
+        value = (value << 8) | data[at + static_cast<std::size_t>(i)];
+    return value;
+}
+
+// stb_truetype trusts every offset and count in the file; these are the ones it follows when it
+// opens a font and lays out text, checked against the file's size first. "" when they hold,
+// else what does not.
+std::string TrueTypeProblem(const std::vector<std::uint8_t>& data) {
+    const std::size_t size = data.size();
+    if (size < 12) return "shorter than a font's header";
+    const std::uint32_t version = BigEndian(data, 0, 4);
+    if (version != 0x00010000 && version != 0x74727565)  // 1.0, "true"
+        return "not a TrueType font (collections and CFF outlines are not read)";
+    const std::size_t tableCount = BigEndian(data, 4, 2);
+    if (12 + 16 * tableCount > size) return "its table directory runs past the end of the file";
+    struct Table {
+        std::size_t offset = 0;
+        std::size_t length = 0;
+    };
+    auto table = [&](const char* tag) -> std::optional<Table> {
+        for (std::size_t i = 0; i < tableCount; ++i) {
+            const std::size_t record = 12 + 16 * i;
+            if (std::equal(tag, tag + 4, data.begin() + static_cast<std::ptrdiff_t>(record)))
+                return Table{BigEndian(data, record + 8, 4), BigEndian(data, record + 12, 4)};
+        }
+        return std::nullopt;
+    };
+    for (std::size_t i = 0; i < tableCount; ++i) {
+        const std::size_t record = 12 + 16 * i;
+        const std::size_t offset = BigEndian(data, record + 8, 4);
+        const std::size_t length = BigEndian(data, record + 12, 4);
+        if (offset > size || length > size - offset) return "a table runs past the end of the file";
+    }
+    struct Needed {
+        const char* tag;
+        std::size_t minimum;
+    };
+    for (const Needed& needed : {Needed{"cmap", 4}, Needed{"head", 54}, Needed{"hhea", 36}, Needed{"hmtx", 0},
+                                 Needed{"loca", 0}, Needed{"glyf", 0}, Needed{"maxp", 6}}) {
+        std::optional<Table> found = table(needed.tag);
+        if (!found) return std::string("it has no '") + needed.tag + "' table";
+        if (found->length < needed.minimum) return std::string("its '") + needed.tag + "' table is too short";
+    }
+    const Table cmap = *table("cmap");
+    const std::size_t encodings = BigEndian(data, cmap.offset + 2, 2);
+    if (4 + 8 * encodings > cmap.length) return "its character map runs past its table";
+    for (std::size_t i = 0; i < encodings; ++i) {
+        const std::size_t subtable = BigEndian(data, cmap.offset + 4 + 8 * i + 4, 4);
+        if (subtable + 4 > cmap.length) return "a character map runs past its table";
+    }
+    const std::size_t glyphs = BigEndian(data, table("maxp")->offset + 4, 2);
+    const bool longOffsets = BigEndian(data, table("head")->offset + 50, 2) != 0;
+    const Table loca = *table("loca");
+    const Table glyf = *table("glyf");
+    const std::size_t entry = longOffsets ? 4 : 2;
+    if ((glyphs + 1) * entry > loca.length) return "its glyph index runs past its table";
+    for (std::size_t g = 0; g <= glyphs; ++g) {
+        std::size_t at = BigEndian(data, loca.offset + g * entry, static_cast<int>(entry));
+        if (!longOffsets) at *= 2;
+        if (at > glyf.length) return "a glyph lies outside the glyph table";
+    }
+    // Composite glyphs: stb_truetype asserts on a component placed by matching points and
+    // follows component indices without end, so each component must be placed by offsets,
+    // lie inside its glyph, name a glyph of the font, and no glyph may contain itself.
+    std::vector<std::vector<std::size_t>> parts(glyphs);
+    auto glyphStart = [&](std::size_t g) {
+        std::size_t at = BigEndian(data, loca.offset + g * entry, static_cast<int>(entry));
+        return longOffsets ? at : at * 2;
+    };
+    for (std::size_t g = 0; g < glyphs; ++g) {
+        const std::size_t begin = glyphStart(g);
+        const std::size_t end = glyphStart(g + 1);
+        if (end <= begin) continue;  // an empty glyph
+        if (end - begin < 10) return "a glyph is shorter than its header";
+        const std::size_t base = glyf.offset + begin;
+        if (static_cast<std::int16_t>(BigEndian(data, base, 2)) >= 0) continue;  // a simple glyph
+        std::size_t at = base + 10;
+        for (bool more = true; more;) {
+            if (at + 4 > glyf.offset + end) return "a composite glyph runs past its end";
+            const std::uint32_t flags = BigEndian(data, at, 2);
+            const std::size_t component = BigEndian(data, at + 2, 2);
+            if ((flags & 2) == 0) return "a composite glyph places a part by matching points";
+            if (component >= glyphs) return "a composite glyph names a glyph the font does not have";
+            parts[g].push_back(component);
+            at += 4 + ((flags & 1) ? 4 : 2) + ((flags & 8) ? 2 : (flags & 0x40) ? 4 : (flags & 0x80) ? 8 : 0);
+            more = (flags & 0x20) != 0;
+        }
+        if (at > glyf.offset + end) return "a composite glyph runs past its end";
+    }
+    // 0 not seen, 1 on the current path, 2 done.
+    std::vector<std::uint8_t> state(glyphs, 0);
+    std::vector<std::pair<std::size_t, std::size_t>> path;
+    for (std::size_t root = 0; root < glyphs; ++root) {
+        if (state[root] != 0 || parts[root].empty()) continue;
+        path.push_back({root, 0});
+        state[root] = 1;
+        while (!path.empty()) {
+            auto& [g, next] = path.back();
+            if (next == parts[g].size()) {
+                state[g] = 2;
+                path.pop_back();
+                continue;
+            }
+            const std::size_t part = parts[g][next++];
+            if (state[part] == 1) return "a composite glyph contains itself";
+            if (state[part] == 0) {
+                state[part] = 1;
+                path.push_back({part, 0});
+            }
+        }
+    }
+    const std::size_t metrics = BigEndian(data, table("hhea")->offset + 34, 2);
+    if (4 * metrics > table("hmtx")->length) return "its glyph metrics run past their table";
+    return {};
+}
+
+}  // namespace
+
 Font::Font(std::vector<std::uint8_t> data, const std::string& file) : impl_(std::make_unique<Impl>()) {
     impl_->data = std::move(data);
+    if (std::string problem = TrueTypeProblem(impl_->data); !problem.empty())
+        throw ContentError(file, "", "", "not a readable TrueType font: " + problem);
     int offset = stbtt_GetFontOffsetForIndex(impl_->data.data(), 0);
     if (offset < 0 || !stbtt_InitFont(&impl_->info, impl_->data.data(), offset)) {
         throw ContentError(file, "", "", "not a readable TrueType font");
@@ -75,6 +205,15 @@ Vec2 Font::Measure(std::string_view utf8, float size) const {
 
 Font::Glyph Font::Render(std::uint32_t codepoint, float size) const {
     Glyph glyph;
+    // The box comes from the glyph's own header: one larger than any text the game draws (or
+    // upside down) is drawn as nothing rather than allocated.
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    stbtt_GetCodepointBitmapBox(&impl_->info, static_cast<int>(codepoint), impl_->Scale(size),
+                                impl_->Scale(size), &x0, &y0, &x1, &y1);
+    constexpr long kMaxGlyphSide = 4096;
+    if (x1 < x0 || y1 < y0 || static_cast<long>(x1) - x0 > kMaxGlyphSide ||
+        static_cast<long>(y1) - y0 > kMaxGlyphSide)
+        return glyph;
     unsigned char* bitmap =
         stbtt_GetCodepointBitmap(&impl_->info, 0, impl_->Scale(size), static_cast<int>(codepoint),
                                  &glyph.width, &glyph.height, &glyph.offsetX, &glyph.offsetY);
