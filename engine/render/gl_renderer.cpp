@@ -97,10 +97,11 @@ void GlRenderer::DrawSky(const Camera* camera) {
     const Vec3 eye = camera->GetObject().Position();
     glUniform3fv(glGetUniformLocation(skyProgram_, "uCameraPosition"), 1, &eye[0]);
     const Vec3 horizon = Rgb(camera->skyHorizonColor), top = Rgb(camera->skyTopColor),
-               ground = Rgb(kGroundColor);
+               water = Rgb(kWaterColor), hills = Rgb(kHillColor);
     glUniform3fv(glGetUniformLocation(skyProgram_, "uHorizonColor"), 1, &horizon[0]);
     glUniform3fv(glGetUniformLocation(skyProgram_, "uTopColor"), 1, &top[0]);
-    glUniform3fv(glGetUniformLocation(skyProgram_, "uGroundColor"), 1, &ground[0]);
+    glUniform3fv(glGetUniformLocation(skyProgram_, "uWaterColor"), 1, &water[0]);
+    glUniform3fv(glGetUniformLocation(skyProgram_, "uHillColor"), 1, &hills[0]);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glDepthMask(GL_FALSE);

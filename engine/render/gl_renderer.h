@@ -60,8 +60,12 @@ public:
     // The framebuffer's pixels, rows from the top, RGBA.
     std::vector<std::uint8_t> ReadPixels(int width, int height) const;
 
-    // Colour below the horizon when no ground covers it.
+    // The light bounced up from the ground, for the hemisphere term of lit surfaces.
     static constexpr Color kGroundColor{0.55f, 0.80f, 0.45f, 1.0f};
+    // Below the horizon where no ground covers it: the sea the level's land stands in.
+    static constexpr Color kWaterColor{0.22f, 0.55f, 0.78f, 1.0f};
+    // The distant hills drawn along the horizon (hazed toward the sky's horizon colour).
+    static constexpr Color kHillColor{0.3f, 0.55f, 0.45f, 1.0f};
 
 private:
     struct GpuMesh;

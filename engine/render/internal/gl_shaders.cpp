@@ -92,14 +92,30 @@ uniform mat4 uInverseViewProjection;
 uniform vec3 uCameraPosition;
 uniform vec3 uHorizonColor;
 uniform vec3 uTopColor;
-uniform vec3 uGroundColor;
+uniform vec3 uWaterColor;
+uniform vec3 uHillColor;
 out vec4 fragColor;
+// Height above the horizon (radians of elevation) of a range of hills at an azimuth.
+float Ridge(float azimuth, float base, float phase) {
+    return base + 0.006 * sin(azimuth * 3.0 + phase) + 0.004 * sin(azimuth * 7.0 + phase * 2.3) +
+           0.002 * sin(azimuth * 17.0 + phase * 0.7);
+}
 void main() {
     vec4 far = uInverseViewProjection * vec4(vNdc, 1.0, 1.0);
     vec3 direction = normalize(far.xyz / far.w - uCameraPosition);
     float up = direction.y;
-    vec3 color = up >= 0.0 ? mix(uHorizonColor, uTopColor, pow(clamp(up, 0.0, 1.0), 0.6))
-                           : mix(uHorizonColor, uGroundColor, clamp(-up * 6.0, 0.0, 1.0));
+    float azimuth = atan(direction.x, direction.z);
+    vec3 color;
+    if (up >= 0.0) {
+        color = mix(uHorizonColor, uTopColor, pow(clamp(up, 0.0, 1.0), 0.6));
+        // Two ranges of hills far off, the nearer one darker, both hazed toward the horizon.
+        if (up < Ridge(azimuth, 0.012, 1.3)) color = mix(uHillColor, uHorizonColor, 0.55);
+        if (up < Ridge(azimuth, 0.006, 4.1)) color = mix(uHillColor, uHorizonColor, 0.3);
+    } else {
+        // The sea the land stands in, deepening below the horizon.
+        color = mix(mix(uHillColor, uHorizonColor, 0.3), uWaterColor, clamp(-up * 40.0, 0.0, 1.0));
+        color = mix(color, uWaterColor * 0.8, clamp(-up * 3.0, 0.0, 1.0));
+    }
     fragColor = vec4(color, 1.0);
 }
 )";

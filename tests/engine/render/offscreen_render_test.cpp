@@ -87,13 +87,15 @@ TEST_F(OffscreenRenderTest, AFrameShowsKnownColoursWhereTheCameraProjectsThem) {
     const Pixel b = At(pixels, w, h, camera.WorldToScreenPoint(blue.Position()));
     EXPECT_LT(b.r, 60);
     EXPECT_GT(b.b, 200);
-    // Top of the picture: the sky's blue, lighter than its red; bottom: the ground's green.
+    // Top of the picture: the sky's blue, lighter than its red; bottom: the sea below the
+    // horizon, a deeper blue than the sky's.
     const Pixel top = At(pixels, w, h, {w * 0.5f, h - 2.0f, 0});
     EXPECT_GT(top.b, top.r);
     EXPECT_GT(top.b, 150);
     const Pixel bottom = At(pixels, w, h, {w * 0.5f, 1.0f, 0});
+    EXPECT_GT(bottom.b, bottom.g);
     EXPECT_GT(bottom.g, bottom.r);
-    EXPECT_GT(bottom.g, bottom.b);
+    EXPECT_LT(bottom.b + 40, top.b);
     EXPECT_GE(module->LastFrame().drawCalls, 3) << "sky, box, sphere";
     if (const char* keep = std::getenv("VELKAR_KEEP_TEST_PICTURES")) {
         std::string error;
