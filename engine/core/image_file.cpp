@@ -33,12 +33,24 @@ std::string PngChunkProblem(const std::string& bytes) {
     return {};  // no end chunk: the decoder says what it makes of that
 }
 
+// The decoder also reads GIF, PSD, PIC, PNM and HDR files, which the game has no use for and
+// whose readers in it trust their headers (a 16-bit PNM shorter than it claims is read past its
+// end); those are refused by their signatures. "" for the formats the game reads.
+std::string UnreadFormat(const std::string& bytes) {
+    for (const char* signature : {"GIF8", "8BPS", "\x53\x80\xF6\x34", "P5", "P6", "#?RADIANCE", "#?RGBE"}) {
+        if (bytes.compare(0, std::strlen(signature), signature) == 0)
+            return "the game reads PNG, JPEG, TGA and BMP images, not this kind";
+    }
+    return {};
+}
+
 }  // namespace
 
 DecodedImage DecodeImageFile(const std::string& file, const char* problem) {
     const std::string bytes = ReadContentFile(file, "the image file");
-    if (std::string chunks = PngChunkProblem(bytes); !chunks.empty())
-        throw ContentError(file, "", "", std::string(problem) + ": " + chunks);
+    for (const std::string& refusal : {UnreadFormat(bytes), PngChunkProblem(bytes)}) {
+        if (!refusal.empty()) throw ContentError(file, "", "", std::string(problem) + ": " + refusal);
+    }
     const auto* data = reinterpret_cast<const stbi_uc*>(bytes.data());
     const int size = static_cast<int>(bytes.size());
     DecodedImage image;

@@ -1,5 +1,6 @@
 // Decoding an image file to pixels, shared by the renderer's textures and the UI's sprites so
 // both hold exactly what stb_image reads (PNG, JPEG, TGA, BMP), as RGBA8 rows from the top.
+// Other kinds of image file are refused.
 #pragma once
 
 #include <cstdint>

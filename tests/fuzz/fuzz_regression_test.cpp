@@ -85,6 +85,14 @@ TEST(FuzzRegressions, MendedReadersNameTheProblem) {
              });
          },
          "a PNG chunk runs past the end of the file"},
+        {"image/pnm_shorter_than_it_claims.pgm",
+         [](velkar_fuzz::FuzzContent& c, const std::string& bytes) {
+             c.Put("sprites/Regression.pgm", bytes);
+             return ContentErrorOf([&] {
+                 engine::DecodeImageFile(c.FullPath("sprites/Regression.pgm"), "cannot read the sprite");
+             });
+         },
+         "the game reads PNG, JPEG, TGA and BMP images, not this kind"},
         {"scene/number_past_a_double.json",
          [](velkar_fuzz::FuzzContent&, const std::string& bytes) {
              return ContentErrorOf([&] { engine::ParseContentJson(bytes, "scenes/Regression.json"); });
