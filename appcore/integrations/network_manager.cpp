@@ -2,13 +2,13 @@
 
 #include "appcore/foundation/service_instance.h"
 
-#include <exception>
 #include <memory>
-#include <vector>
+#include <string>
 
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/object.h"
+#include "engine/net/host_lookup_request.h"
 #include "engine/net/network.h"
 
 VELKAR_REFLECT(AppCore::NetworkManager) {
@@ -45,32 +45,48 @@ engine::Routine NetworkManager::CheckCycle() {
         co_return;
     }
     while (true) {
-        std::vector<std::string> addresses;
-        bool looked = true;
-        try {
-            // Blocks this frame while the resolver answers.
-            addresses = network->Resolve(_pingHost);
-        } catch (const std::exception& error) {
-            engine::log::Error("{}", error.what());
-            looked = false;
-        }
-        if (!looked || addresses.empty()) {
+        // The resolver answers on a thread of its own, however long it takes; the game runs
+        // on meanwhile and the answer is taken on a later frame.
+        const std::shared_ptr<engine::HostLookupRequest> lookup = network->StartLookup(_pingHost);
+        co_await engine::NextFrame{};
+        // A plain pointer in the wait: `lookup` keeps the request alive in this frame.
+        const engine::HostLookupRequest* pending = lookup.get();
+        co_await engine::Until{[pending] { return pending->IsDone(); }};
+        if (!lookup->Error().empty()) {
+            engine::log::Error("{}", lookup->Error());
+            SetHasConnection(false);
+        } else if (lookup->Addresses().empty()) {
             SetHasConnection(false);
         } else {
-            std::unique_ptr<engine::EchoRequest> ping = network->StartEcho(addresses.front());
+            std::unique_ptr<engine::EchoRequest> ping = network->StartEcho(lookup->Addresses().front());
             engine::EchoRequest* request = ping.get();
-            // Decided once, in the frame the wait ends: a reply that comes after the limit
-            // does not count.
-            bool replied = false;
-            co_await engine::Until{[request, &replied] {
-                replied = request->IsDone();
-                return replied || request->ElapsedMilliseconds() > kReplyLimitMilliseconds;
-            }};
-            SetHasConnection(replied);
+            if (!request->Problem().empty()) {
+                // No reply can come (echo sockets not permitted, a send that failed): offline
+                // at once, said once for as long as the reason stays the same.
+                ReportEchoProblem(request->Problem());
+                SetHasConnection(false);
+            } else {
+                // Decided once, in the frame the wait ends: a reply that comes after the limit
+                // does not count.
+                bool replied = false;
+                co_await engine::Until{[request, &replied] {
+                    replied = request->IsDone();
+                    return replied || request->ElapsedMilliseconds() > kReplyLimitMilliseconds;
+                }};
+                SetHasConnection(replied);
+                _reportedEchoProblem.clear();
+            }
             request->Release();
         }
         co_await engine::Seconds{1.0};
     }
+}
+
+void NetworkManager::ReportEchoProblem(const std::string& problem) {
+    if (problem == _reportedEchoProblem) return;
+    _reportedEchoProblem = problem;
+    engine::log::Warning("NetworkManager: no echo request can be sent ({}); the connection reads as offline",
+                         problem);
 }
 
 }  // namespace AppCore

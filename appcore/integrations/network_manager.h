@@ -1,5 +1,6 @@
 // Keeps a current answer to "is the internet reachable?": once a second it resolves a public
-// host and pings its first address, and announces every change of the answer.
+// host and pings its first address, and announces every change of the answer. The lookup
+// runs off the main thread; its answer is taken on a later frame.
 //
 // The host is the engine setting "net.ping_host" (default kDefaultPingHost).
 #pragma once
@@ -36,9 +37,12 @@ public:
 private:
     void SetHasConnection(bool value);
     engine::Routine CheckCycle();
+    // Logs why no echo request can be sent, once while the reason stays the same.
+    void ReportEchoProblem(const std::string& problem);
 
     bool _hasConnection = false;
     std::string _pingHost = kDefaultPingHost;
+    std::string _reportedEchoProblem;
 };
 
 }  // namespace AppCore

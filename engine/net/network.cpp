@@ -21,9 +21,20 @@ Network& Network::Current() {
     return *network;
 }
 
-std::vector<std::string> Network::Resolve(const std::string& host) const {
-    if (resolver_) return resolver_(host);
-    return HostLookup::Resolve(host);
+std::shared_ptr<HostLookupRequest> Network::StartLookup(const std::string& host) {
+    Resolver resolve = resolver_ ? resolver_ : Resolver(&HostLookup::Resolve);
+    std::shared_ptr<HostLookupRequest> request = HostLookupRequest::Start(host, std::move(resolve));
+    LookupsInFlight();  // forgets the answered ones
+    lookups_.push_back(request);
+    return request;
+}
+
+int Network::LookupsInFlight() {
+    std::erase_if(lookups_, [](const std::weak_ptr<HostLookupRequest>& lookup) {
+        const std::shared_ptr<HostLookupRequest> request = lookup.lock();
+        return !request || request->IsDone();
+    });
+    return static_cast<int>(lookups_.size());
 }
 
 std::unique_ptr<EchoRequest> Network::StartEcho(const std::string& address) const {

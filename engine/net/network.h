@@ -1,6 +1,6 @@
-// The network facility of a running engine: host-name lookup and echo requests. Both go to
-// the system by default; tests plug in loopback stand-ins through the setters, so nothing in
-// the suite reaches beyond this machine.
+// The network facility of a running engine: host-name lookups, answered off the main thread,
+// and echo requests. Both go to the system by default; tests plug in loopback stand-ins
+// through the setters, so nothing in the suite reaches beyond this machine.
 #pragma once
 
 #include <functional>
@@ -10,6 +10,7 @@
 
 #include "engine/core/engine_module.h"
 #include "engine/net/echo_request.h"
+#include "engine/net/host_lookup_request.h"
 
 namespace engine {
 
@@ -25,8 +26,12 @@ public:
     // The running engine's facility; throws std::logic_error without one.
     static Network& Current();
 
-    // Blocking; throws HostLookupError (or whatever a plugged-in resolver throws).
-    std::vector<std::string> Resolve(const std::string& host) const;
+    // Starts a lookup on a thread of its own: the system resolver (or the plugged-in one,
+    // which must then be safe to call from another thread) may take seconds to answer. A
+    // failed lookup answers with the error (HostLookupError's text, or a stand-in's).
+    std::shared_ptr<HostLookupRequest> StartLookup(const std::string& host);
+    // Lookups started here whose answer has not come yet.
+    int LookupsInFlight();
     std::unique_ptr<EchoRequest> StartEcho(const std::string& address) const;
 
     // An empty function restores the system's.
@@ -36,6 +41,7 @@ public:
 private:
     Resolver resolver_;
     EchoFactory echoFactory_;
+    std::vector<std::weak_ptr<HostLookupRequest>> lookups_;
 };
 
 }  // namespace engine

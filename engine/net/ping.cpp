@@ -10,13 +10,10 @@
 #include <cerrno>
 #include <cstring>
 
-#include "engine/core/log.h"
-
 namespace engine {
 
 namespace {
 
-std::atomic<bool> g_permissionLogged{false};
 std::atomic<std::uint16_t> g_nextSequence{1};
 
 constexpr std::uint8_t kEchoRequestV4 = 8;
@@ -42,10 +39,6 @@ bool NotPermitted(int error) {
 }
 
 }  // namespace
-
-bool Ping::PermissionProblemLogged() {
-    return g_permissionLogged.load();
-}
 
 Ping::Ping(const std::string& address) : address_(address), sent_(std::chrono::steady_clock::now()) {
     sockaddr_storage target;
@@ -73,9 +66,6 @@ Ping::Ping(const std::string& address) : address_(address), sent_(std::chrono::s
         if (NotPermitted(error)) {
             reason = std::string("this system does not permit echo (ICMP datagram) sockets: ") +
                      std::strerror(error) + (ipv6_ ? "" : " (see net.ipv4.ping_group_range)");
-            if (!g_permissionLogged.exchange(true)) log::Warning("ping: {}", reason);
-        } else {
-            log::Warning("ping {}: {}", address_, reason);
         }
         Fail(std::move(reason));
         return;
@@ -99,7 +89,6 @@ Ping::Ping(const std::string& address) : address_(address), sent_(std::chrono::s
         0) {
         const int error = errno;
         Fail(std::string("sending the echo request failed: ") + std::strerror(error));
-        log::Warning("ping {}: {}", address_, problem_);
     }
 }
 

@@ -1,6 +1,6 @@
 // An ICMP echo request over a datagram ICMP socket (IPv4 or IPv6), which unprivileged
 // processes may open where the system allows it. Where the system does not, the request
-// reports no reply and the reason is logged once per process.
+// reports no reply and says why (Problem); its caller decides what to log.
 #pragma once
 
 #include <chrono>
@@ -24,8 +24,6 @@ public:
     const std::string& Problem() const override { return problem_; }
 
     const std::string& Address() const { return address_; }
-    // Whether this process has already logged that echo sockets are not permitted.
-    static bool PermissionProblemLogged();
 
 private:
     void Fail(std::string problem);

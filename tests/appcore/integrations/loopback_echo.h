@@ -115,4 +115,17 @@ private:
     std::string problem_;
 };
 
+// A request that cannot be sent, as where the system does not permit echo sockets.
+class RefusedEchoRequest final : public engine::EchoRequest {
+public:
+    explicit RefusedEchoRequest(std::string problem) : problem_(std::move(problem)) {}
+    bool IsDone() override { return false; }
+    int ElapsedMilliseconds() const override { return 0; }
+    void Release() override {}
+    const std::string& Problem() const override { return problem_; }
+
+private:
+    std::string problem_;
+};
+
 }  // namespace AppCore::testing

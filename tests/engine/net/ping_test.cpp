@@ -5,18 +5,13 @@
 #include <chrono>
 #include <thread>
 
-#include "engine/core/log.h"
-
 namespace engine {
 namespace {
 
 // Loopback only. Where the system permits echo sockets the reply must come; where it does
-// not, the request reports no reply, says why, and the reason is logged once.
+// not, the request reports no reply and says why (the reachability service logs it).
 TEST(Ping, EchoesOnLoopbackOrReportsWhyItCannot) {
-    LogCapture log;
-    const bool loggedBefore = Ping::PermissionProblemLogged();
     Ping first("127.0.0.1");
-    Ping second("127.0.0.1");
     if (first.Problem().empty()) {
         bool done = false;
         for (int i = 0; i < 2000 && !done; ++i) {
@@ -30,10 +25,7 @@ TEST(Ping, EchoesOnLoopbackOrReportsWhyItCannot) {
         EXPECT_EQ(first.ElapsedMilliseconds(), roundTrip);  // frozen once the reply came
     } else {
         EXPECT_FALSE(first.IsDone());
-        EXPECT_FALSE(second.IsDone());
         EXPECT_NE(first.Problem().find("does not permit"), std::string::npos) << first.Problem();
-        EXPECT_TRUE(Ping::PermissionProblemLogged());
-        EXPECT_EQ(log.Count(LogLevel::Warning, "does not permit"), loggedBefore ? 0 : 1);
     }
     first.Release();
     EXPECT_EQ(first.IsDone(), first.Problem().empty());
