@@ -409,11 +409,14 @@ IAudioStream* AudioStream::Builder::Play() {
             stream->SetGroup(groups->DefaultGroup());
     }
     stream->SubscribeSettings();
-    // Volume and mute go to the source before it starts, so the first samples already
-    // have them; the pause can only follow the start.
+    // Volume, mute and pitch go to the source before it starts, so the first samples
+    // already have them; the pause can only follow the start. The pitch would otherwise wait
+    // for the next pitch event: a stream on the caller's own source heard no event for its
+    // own SetPitch (it subscribes only here), and a pooled one joins its group only here.
     if (engine::AudioSource* source = stream->_source.Get()) {
         source->SetVolume(stream->EffectiveVolume());
         source->SetMute(stream->EffectiveMute());
+        source->SetPitch(stream->EffectivePitch());
     }
     stream->Play();
     stream->InternalUpdate();

@@ -129,7 +129,9 @@ TEST_F(AudioStreams, ChangesOfAnyLayerReachPlayingStreamsAtOnce) {
     EXPECT_TRUE(source.IsPaused());
 }
 
-TEST_F(AudioStreams, AStreamJoiningAGroupKeepsItsPitchUntilTheNextPitchEvent) {
+// A sound starts at its effective pitch, own x master x group, wherever it plays, and then
+// follows every pitch event of the three layers.
+TEST_F(AudioStreams, ASoundStartsAtItsEffectivePitchAndFollowsEveryPitchEvent) {
     auto& voices =
         static_cast<AppCore::AudioGroup&>(*AppCore::AudioGroupManager::Instance()->GetGroup("Voices"));
     auto& voicesLayer = static_cast<AppCore::AudioSettingsLayer&>(voices.Settings());
@@ -137,14 +139,24 @@ TEST_F(AudioStreams, AStreamJoiningAGroupKeepsItsPitchUntilTheNextPitchEvent) {
     IAudioStream* stream =
         AudioStream::GetBuilder().SetClip(MakeClip(1.0f)).SetPitch(1.5f).SetGroup(&voices).Play();
     engine::AudioSource& source = *AsStream(stream).Source();
-    EXPECT_FLOAT_EQ(source.Pitch(), 1.5f);
-    voicesLayer.SetPitch(2.0f);
     EXPECT_FLOAT_EQ(source.Pitch(), 3.0f);
     Master().SetPitch(0.5f);
     EXPECT_FLOAT_EQ(source.Pitch(), 1.5f);
     AudioStreamExtensions::SetOverrideGroupFlags(stream, OverrideAudioSettingsFlag::Pitch);
     voicesLayer.SetPitch(4.0f);
     EXPECT_FLOAT_EQ(source.Pitch(), 0.75f);
+
+    // Master 0.5 x default group 0.8: a pooled stream without a pitch of its own, and one on
+    // the caller's own source with one.
+    static_cast<AppCore::AudioSettingsLayer&>(DefaultGroup().Settings()).SetPitch(0.8f);
+    IAudioStream* plain = AudioStream::GetBuilder().SetClip(MakeClip(1.0f)).Play();
+    EXPECT_FLOAT_EQ(AsStream(plain).Source()->Pitch(), 0.4f);
+    auto& speaker = engine::Object::Create("Speaker").AddComponent<engine::AudioSource>();
+    AudioStream::GetBuilder(speaker).SetClip(MakeClip(1.0f)).SetPitch(1.5f).Play();
+    EXPECT_FLOAT_EQ(speaker.Pitch(), 0.6f);
+    AudioStream::Play(MakeClip(1.0f), &speaker, {}, nullptr, std::nullopt, std::nullopt, std::nullopt,
+                      std::nullopt, 2.5f);
+    EXPECT_FLOAT_EQ(speaker.Pitch(), 1.0f);
 }
 
 TEST_F(AudioStreams, TheGamePausePausesEffectsButNotMusicNorPauseFlaggedStreams) {
