@@ -10,6 +10,7 @@
 #include "engine/core/random.h"
 #include "engine/tween/tweens.h"
 #include "engine/tween/ui_tweens.h"
+#include "engine/ui/canvas.h"
 #include "gameplay/player/player.h"
 #include "ui/utilities/missing_reference.h"
 
@@ -28,6 +29,10 @@ namespace Velkar {
 using DaradEzivoduvora::UI::HasReference;
 
 void PlayerLevelView::OnCreate() {
+    if (engine::ui::TextLabel* difference = lvlDifferenceDisplay.Get()) {
+        if (auto* rect = difference->GetObject().GetComponent<engine::ui::Rect>())
+            differenceRest_ = rect->AnchoredPosition();
+    }
     if (!HasReference(player.Get(), *this, "player")) return;
     offset = GetObject().Position() - player->GetObject().Position();
 }
@@ -44,6 +49,13 @@ void PlayerLevelView::OnSceneStart() {
 
 void PlayerLevelView::HideView() {
     GetObject().SetActive(false);
+}
+
+float PlayerLevelView::UnitsPerMetre() const {
+    const engine::ui::TextLabel* difference = lvlDifferenceDisplay.Get();
+    const auto* canvas =
+        difference ? difference->GetObject().GetComponentInParent<engine::ui::Canvas>() : nullptr;
+    return canvas && !canvas->IsScreenSpace() ? canvas->unitsPerWorldUnit : 1.0f;
 }
 
 void PlayerLevelView::OnFrame() {
@@ -64,23 +76,26 @@ void PlayerLevelView::UpdateLevelNumber() {
         difference->SetText(text);
         difference->SetColor(color);
         difference->GetObject().SetActive(true);
+        // The label's canvas counts in its own units (100 a metre over the player); the
+        // offset and the rise are metres, and start from the label's place beside the level.
+        const float units = UnitsPerMetre();
         const float rangeX = std::abs(maxRandomOffset.x);
         const float rangeY = std::abs(maxRandomOffset.y);
-        const float x = engine::Random::Range(-rangeX, rangeX);
-        const float y = engine::Random::Range(-rangeY, rangeY);
+        const float x = differenceRest_.x + engine::Random::Range(-rangeX, rangeX) * units;
+        const float y = differenceRest_.y + engine::Random::Range(-rangeY, rangeY) * units;
         engine::Object& label = difference->GetObject();
         engine::ui::Rect* rect = label.GetComponent<engine::ui::Rect>();
         if (rect) rect->SetAnchoredPosition({x, y});
         AppCore::TweenExtensions::KillIfActiveOrPlaying(lvlDifferenceAnim, false);
 
-        // A UI label is placed by its anchored position, so that is what rises (0.5 units of
-        // the label's parent). Without a rect it only fades, over the same time.
+        // A UI label is placed by its anchored position, so that is what rises. Without a
+        // rect it only fades, over the same time.
         engine::Ref<engine::ui::TextLabel> labelRef(difference);
         lvlDifferenceAnim = engine::tween::NewSequence();
         lvlDifferenceAnim.BindTo(label);
         if (rect) {
             lvlDifferenceAnim.Append(
-                engine::tween::AnchorPos(*rect, {x, y + 0.5f}, floatingTextAnimDuration));
+                engine::tween::AnchorPos(*rect, {x, y + kRise * units}, floatingTextAnimDuration));
         } else {
             lvlDifferenceAnim.AppendInterval(floatingTextAnimDuration);
         }

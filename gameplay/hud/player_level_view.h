@@ -24,8 +24,12 @@ public:
     engine::Ref<engine::ui::TextLabel> lvlDifferenceDisplay;  // inactive between changes
     engine::Color addLvlColor = engine::Color::White();
     engine::Color removeLvlColor = engine::Color::Red();
-    float floatingTextAnimDuration = 0.5f;       // seconds of the rise and fade
-    engine::Vec2 maxRandomOffset{-0.35f, 0.0f};  // half-range per axis; the sign does not matter
+    float floatingTextAnimDuration = 0.5f;  // seconds of the rise and fade
+    // Half-range per axis, in metres, of where the difference starts around its place in the
+    // scene (beside the level number); the sign does not matter.
+    engine::Vec2 maxRandomOffset{-0.35f, 0.0f};
+    // How far the difference rises, in metres.
+    static constexpr float kRise = 0.5f;
     engine::Sequence lvlDifferenceAnim;
     engine::Vec3 offset{0.0f};  // this object's world position minus the player's
     int prevLvl = 0;
@@ -37,6 +41,12 @@ public:
 private:
     void UpdateLevelNumber();
     void HideView();
+    // Canvas units in a metre where the difference label is drawn: a world canvas's own
+    // scale, 1 elsewhere.
+    float UnitsPerMetre() const;
+
+    // The difference label's anchored position as the scene placed it.
+    engine::Vec2 differenceRest_{0.0f};
 };
 
 }  // namespace Velkar
