@@ -37,7 +37,8 @@ TEST(Network, GoesToTheSystemUnlessAStandInIsPluggedIn) {
     Engine engine({.fixedStep = 1.0 / 60});
     Network& network = Network::Current();
     EXPECT_EQ(Answer(network.StartLookup("localhost")).Addresses().front(), "127.0.0.1");
-    const HostLookupRequest& failed = Answer(network.StartLookup("bad..name"));
+    const std::shared_ptr<HostLookupRequest> lookup = network.StartLookup("bad..name");
+    const HostLookupRequest& failed = Answer(lookup);
     EXPECT_TRUE(failed.Addresses().empty());
     EXPECT_NE(failed.Error().find("not a valid host name"), std::string::npos) << failed.Error();
     EXPECT_NE(network.StartEcho("not an address")->Problem(), "");
