@@ -1,6 +1,7 @@
 #include "appcore/foundation/initializer.h"
 
 #include <exception>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -18,10 +19,12 @@
 #include "appcore/integrations/taptic_manager.h"
 #include "appcore/persistence/data_manager.h"
 #include "appcore/persistence/json_manager.h"
+#include "engine/core/content_error.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/object.h"
 #include "engine/core/object_tree.h"
+#include "engine/core/resources.h"
 #include "engine/core/time.h"
 
 VELKAR_REFLECT(AppCore::Initializer) {}
@@ -56,6 +59,18 @@ void CreateService(const char* name) {
     }
 }
 
+// A first scene that names no scene would leave the game in an empty start scene: a content
+// error of the settings, refused before anything starts.
+void CheckFirstScene(const SceneManagementSettings& scenes) {
+    if (scenes.firstSceneConditionEnabled) return;
+    try {
+        ParseSceneName(scenes.firstSceneToLoad);
+    } catch (const std::invalid_argument& error) {
+        throw engine::ContentError(engine::Resources::PathOf(AppCoreSettings::ResourcesPath()), "",
+                                   "sceneManagement.firstSceneToLoad", error.what());
+    }
+}
+
 }  // namespace
 
 void Initializer::OnCreate() {
@@ -65,6 +80,7 @@ void Initializer::OnCreate() {
         return;
     }
     AppCoreSettings& settings = AppCoreSettings::Instance();
+    CheckFirstScene(settings.sceneManagement);
     _isInitialized = true;
     engine::Time::SetTargetFrameRate(60);
 

@@ -42,9 +42,11 @@ void SceneManager::ChangeScene(SceneName sceneName, bool async) {
     if (_loadRoutine.IsRunning()) {
         StopRoutine(_loadRoutine);
         _loadRoutine = {};
+        if (loadOperation_) engine::Engine::Current().CancelSceneLoad(*loadOperation_);
         OnSceneLoadEndedEvent.Raise(LoadSceneResult::Interrupted, sceneName);
     }
     _loadRoutine = {};
+    loadOperation_.reset();
     OnSceneLoadStartedEvent.Raise(sceneName);
     if (async) {
         engine::RoutineHandle handle = StartRoutine(LoadRoutine(sceneName));
@@ -72,11 +74,13 @@ engine::Routine SceneManager::LoadRoutine(SceneName sceneName) {
         _loadRoutine = {};
         co_return;
     }
+    loadOperation_ = operation;
     while (!operation->IsDone()) {
         OnSceneLoadPercentChangedEvent.Raise(operation->Progress());
         co_await engine::NextFrame{};
     }
     _loadRoutine = {};
+    loadOperation_.reset();
     OnSceneLoadEndedEvent.Raise(LoadSceneResult::Success, sceneName);
 }
 

@@ -35,6 +35,9 @@ private:
     engine::Routine LoadRoutine(SceneName sceneName);
 
     engine::RoutineHandle _loadRoutine;  // the asynchronous load in progress, or none
+    // The engine's side of that load: an interrupted load is cancelled there too, so that its
+    // scene never takes over, whether or not the interrupting change succeeds.
+    std::shared_ptr<engine::SceneLoadOperation> loadOperation_;
 };
 
 }  // namespace AppCore

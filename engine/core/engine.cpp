@@ -112,6 +112,10 @@ std::shared_ptr<SceneLoadOperation> Engine::LoadSceneAsync(const std::string& na
     return operation;
 }
 
+void Engine::CancelSceneLoad(const SceneLoadOperation& operation) {
+    if (pendingScene_ && pendingScene_->operation.get() == &operation) pendingScene_.reset();
+}
+
 void Engine::Adopt(Scene& scene, std::vector<std::unique_ptr<Object>> roots) {
     std::vector<Object*> adopted;
     for (auto& root : roots) {

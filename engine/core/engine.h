@@ -113,6 +113,9 @@ public:
     // frame inside one. Objects marked to survive scene changes stay.
     void LoadScene(const std::string& name);
     std::shared_ptr<SceneLoadOperation> LoadSceneAsync(const std::string& name);
+    // Drops an asynchronous load not yet applied, so that its scene never takes over; a load
+    // already done or superseded by a later one is left alone.
+    void CancelSceneLoad(const SceneLoadOperation& operation);
     // Adds an empty scene and makes it active (tests, tools).
     Scene& CreateScene(const std::string& name);
     // Takes over objects read from a file and brings them to life in `scene`.

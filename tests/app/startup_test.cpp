@@ -2,7 +2,13 @@
 // service lead to the level scene and the launch events.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
+#include <sstream>
+
+#include <fmt/format.h>
+
+#include "app/velkar_process.h"
 
 #include "engine/core/engine.h"
 #include "engine/sdk/analytics_sdk.h"
@@ -37,6 +43,28 @@ TEST(StartUp, TheShippedContentReachesTheLevelAndReportsTheFirstLaunchOnce) {
                          R"({"call":"initialize"})", R"({"call":"design","name":"app_first_launch"})",
                          R"({"call":"design","name":"app_launch"})", R"({"call":"initialize"})",
                          R"({"call":"design","name":"app_launch"})"}));
+}
+
+TEST(StartUp, AFirstSceneThatIsNoSceneStopsTheGameNamingTheSettingsField) {
+    const velkar_test::TempContent content;
+    const velkar_test::TempContent data;
+    std::filesystem::copy(VELKAR_SOURCE_DIR "/content", content.Root(),
+                          std::filesystem::copy_options::recursive);
+    const std::filesystem::path settings = content.Root() / "resources" / "AppCoreSettings.json";
+    std::stringstream shipped;
+    shipped << std::ifstream(settings).rdbuf();
+    std::string edited = shipped.str();
+    const std::string field = R"("firstSceneToLoad": "Level")";
+    const std::size_t at = edited.find(field);
+    ASSERT_NE(at, std::string::npos);
+    edited.replace(at, field.size(), R"("firstSceneToLoad": "level")");
+    std::ofstream(settings) << edited;
+
+    const velkar_test::GameRun run = velkar_test::RunVelkar(
+        fmt::format("--headless --frames 30 --content-dir '{}' --data-dir '{}'", content.Dir(), data.Dir()));
+    EXPECT_EQ(run.exitCode, 1) << run.output;
+    EXPECT_NE(run.output.find("AppCoreSettings.json"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("sceneManagement.firstSceneToLoad"), std::string::npos) << run.output;
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "appcore/integrations/analytics_manager.h"
 #include "appcore/integrations/network_manager.h"
 #include "appcore/integrations/taptic_manager.h"
+#include "engine/core/content_error.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/time.h"
@@ -232,6 +233,19 @@ TEST_F(InitializerTest, WithoutASettingsAssetTheStartSceneIsAskedForAgainAndLoad
     EXPECT_EQ(engine_->ActiveScene().Name(), "InitScene");
     EXPECT_EQ(Survivors("TimeManager"), 1);
     EXPECT_EQ(requests_.size(), 1u);
+}
+
+TEST_F(InitializerTest, AFirstSceneThatIsNoSceneIsAContentErrorOfTheSettings) {
+    Settings("[]", "", "level");
+    try {
+        Start();
+        ADD_FAILURE() << "a first scene named level was accepted";
+    } catch (const engine::ContentError& error) {
+        EXPECT_NE(error.File().find("resources/AppCoreSettings.json"), std::string::npos) << error.File();
+        EXPECT_EQ(error.Field(), "sceneManagement.firstSceneToLoad");
+        EXPECT_NE(std::string(error.what()).find("\"level\""), std::string::npos) << error.what();
+    }
+    EXPECT_TRUE(requests_.empty());
 }
 
 TEST_F(InitializerTest, AConditionSwitchedOnWithoutAConditionRequestsNoScene) {

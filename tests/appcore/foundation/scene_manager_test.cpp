@@ -115,6 +115,24 @@ TEST_F(SceneManagerTest, AnImmediateChangeSupersedesAnAsynchronousOne) {
     EXPECT_EQ(std::count(log_.begin(), log_.end(), "ended Success Level"), 0);
 }
 
+TEST_F(SceneManagerTest, AFailedChangeLeavesNothingOfTheLoadItInterrupted) {
+    std::filesystem::remove(content_.Dir() + "/scenes/InitScene.json");
+    engine::LogCapture capture;
+    for (const bool async : {true, false}) {
+        SCOPED_TRACE(async);
+        log_.clear();
+        manager_->ChangeScene(SceneName::Level, true);
+        Frame();
+        manager_->ChangeScene(SceneName::InitScene, async);
+        for (int i = 0; i < 3; ++i)
+            Frame();
+        EXPECT_EQ(Loaded(), "InitScene");
+        EXPECT_EQ(std::count(log_.begin(), log_.end(), "ended Success Level"), 0);
+        EXPECT_EQ(log_.back(), "|");
+        EXPECT_EQ(std::count(log_.begin(), log_.end(), "ended Failed InitScene"), 1);
+    }
+}
+
 TEST_F(SceneManagerTest, TheNameFormMatchesCaseSensitivelyBeforeAnythingHappens) {
     EXPECT_THROW(manager_->ChangeScene(std::string("level"), true), std::invalid_argument);
     EXPECT_THROW(manager_->ChangeScene(std::string("Level_0"), false), std::invalid_argument);
