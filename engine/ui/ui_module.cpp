@@ -276,6 +276,7 @@ void UiModule::PointerPressed(Vec2 position) {
     downHandler_ = Ref<Object>(down);
     CallHandlers<PointerDownHandler>(down, [&](PointerDownHandler& handler) { handler.OnPointerDown(data); });
     pressed_ = Ref<Object>(FindHandlerObject<PointerClickHandler>(hit));
+    pressTaken_ = down || pressed_;
 }
 
 void UiModule::PointerReleased(Vec2 position) {

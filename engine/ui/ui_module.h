@@ -68,6 +68,9 @@ public:
     // The object of the topmost graphic that catches the pointer at a screen position.
     Object* HitTest(Vec2 screenPosition);
     bool IsPointerOverUi() const { return overUi_; }
+    // Whether the last press landed on a control (something that answers a press or a click,
+    // such as a button or a toggle), which then has it to itself.
+    bool PressTakenByControl() const { return pressTaken_; }
     // The screen quad of an object's rectangle after the last layout (bottom-left, bottom-right,
     // top-right, top-left); false when it is on no screen canvas.
     bool ScreenCorners(const Object& object, Vec2 corners[4]);
@@ -92,6 +95,7 @@ private:
     Ref<Object> downHandler_;  // the object that heard the press
     Vec2 pressPosition_{0.0f};
     bool overUi_ = false;
+    bool pressTaken_ = false;
 };
 
 }  // namespace engine::ui

@@ -6,6 +6,8 @@
 #include "engine/core/object.h"
 #include "engine/ui/button.h"
 #include "engine/ui/event_list.h"
+#include "engine/ui/ui_module.h"
+#include "ui/pages/start_screen.h"
 
 namespace Velkar {
 
@@ -55,6 +57,8 @@ void TapToStart::OnDestroyed() {
 
 void TapToStart::OnTouched(const AppCore::IMouseData&) {
     if (started_ || !IsActiveAndEnabled() || !target) return;
+    if (const engine::ui::UiModule* ui = engine::ui::UiModule::Find(); ui && ui->PressTakenByControl())
+        return;
     // Called as a scene control calls its binding: on the first of the target's components
     // that has the operation (a missing one is logged). Either way the tap is spent.
     started_ = true;
@@ -62,6 +66,9 @@ void TapToStart::OnTouched(const AppCore::IMouseData&) {
     start.target = target;
     start.operation = operation;
     start.Invoke({});
+    // Started by a press that may never become a click (the finger stays down to steer), so
+    // the start screen leaves here rather than on its own button's click.
+    if (auto* startScreen = engine::FindFirstActive<DaradEzivoduvora::UI::StartScreen>()) startScreen->Hide();
 }
 
 }  // namespace Velkar

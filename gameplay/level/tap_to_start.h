@@ -1,6 +1,8 @@
-// The level scene's start control: the first tap on the screen invokes a named operation on a
-// target object (the player's StartMove), once per run. When the interface has a start button
-// bound to the same operation, that button is the start control and this one stands down.
+// The level scene's start control: the first press on the screen that no control of the
+// interface takes (the settings button has its own) invokes a named operation on a target
+// object (the player's StartMove), once per run, and sends the start screen away, however the
+// finger goes on. When the interface has a start button bound to the same operation, that
+// button is the start control and this one stands down.
 #pragma once
 
 #include <string>
