@@ -2,6 +2,7 @@
 
 #include "appcore/foundation/service_instance.h"
 
+#include <cstdint>
 #include <type_traits>
 
 #include "engine/core/object.h"
@@ -13,12 +14,13 @@ namespace AppCore {
 namespace {
 engine::Ref<FrameHelpers> g_frameHelpers;
 
-// The events hide the moments' names; the engine's moment mask must still count the relay's
-// overrides, which it does because these names no longer read as Component's own.
-using Untouched = void (engine::Component::*)();
-static_assert(!std::is_same_v<decltype(&FrameHelpers::OnFrame), Untouched>);
-static_assert(!std::is_same_v<decltype(&FrameHelpers::OnAfterFrame), Untouched>);
-static_assert(!std::is_same_v<decltype(&FrameHelpers::OnPhysicsStep), Untouched>);
+// The events take the moments' names, which hides them from the engine's check for
+// overridden moments; the relay's overrides must still put the hub on the engine's frame,
+// after-frame and physics-step lists, and are what raise the events.
+static_assert(std::is_base_of_v<FrameMomentsRelay, FrameHelpers>);
+constexpr std::uint8_t kRelayedMoments =
+    engine::moment::kFrame | engine::moment::kAfterFrame | engine::moment::kPhysicsStep;
+static_assert((engine::MomentMaskOf<FrameHelpers>() & kRelayedMoments) == kRelayedMoments);
 }  // namespace
 
 FrameHelpers* FrameHelpers::Instance() {

@@ -75,7 +75,7 @@ private:
     friend class ObjectTree;
     friend class ObjectCopier;
     template <class T>
-    friend std::uint8_t MomentMaskOf();
+    friend constexpr std::uint8_t MomentMaskOf();
 
     Object* object_ = nullptr;
     const TypeInfo* type_ = nullptr;
@@ -91,7 +91,7 @@ private:
 
 // Which moments a component type overrides, so the frame loop visits only those.
 template <class T>
-std::uint8_t MomentMaskOf() {
+constexpr std::uint8_t MomentMaskOf() {
     std::uint8_t mask = 0;
     if constexpr (!std::is_same_v<decltype(&T::OnFrame), void (Component::*)()>) mask |= moment::kFrame;
     if constexpr (!std::is_same_v<decltype(&T::OnAfterFrame), void (Component::*)()>)

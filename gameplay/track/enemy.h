@@ -27,6 +27,8 @@ public:
     bool FreeKill() const { return freeKill; }
     int NeedLevelToKill() const { return needLevelToKill; }
     int GiveLevelsForKilling() const { return giveLevelsForKilling; }
+    // The delayed call that hides the ragdoll after a death.
+    const engine::Tween& DisableTween() const { return disableTween; }
 
     virtual void Die();
 

@@ -2,12 +2,14 @@
 
 #include "appcore/persistence/data_container.h"
 #include "appcore/persistence/data_manager.h"
+#include "engine/animation/animator.h"
 #include "engine/core/time.h"
 #include "gameplay/level/level.h"
 #include "gameplay/level/level_manager.h"
 #include "gameplay/level_fixture.h"
 #include "gameplay/path/player_path_follower.h"
 #include "gameplay/player/player.h"
+#include "gameplay/player/player_animator.h"
 #include "gameplay/player/player_movement.h"
 
 namespace {
@@ -118,6 +120,32 @@ TEST(LevelFlowTest, FinishMultiplierIsTheLastOneBeatenAndDeathAtTheFirstGivesOne
     }
 }
 
+TEST(LevelFlowTest, OnTheFinishRoadAnyHitKillsWhateverThePlayersLevel) {
+    for (const bool obstacle : {false, true}) {
+        SCOPED_TRACE(obstacle ? "an obstacle" : "a stronger finish enemy");
+        auto layout = std::make_shared<TestLayout>(20.0f, 20.0f);
+        layout->Enemy(6.0f, 0.0f, 0, 60);  // level 61: ten hits would not kill it on the main road
+        if (obstacle) {
+            layout->Obstacle(layout->FinishStart() + 8.0f, 0.0f);
+        } else {
+            layout->FinishEnemy(8.0f, 1000, 3.0f);
+        }
+        LevelFixture game({.layout = layout});
+        game.StartGame();
+        int levelChanges = 0;
+        game.Tap();
+        ASSERT_TRUE(game.RunUntil([&] { return game.Manager().PlayerAtFinishRoad(); }, 60 * 5));
+        ASSERT_EQ(game.ThePlayer().Level(), 61);
+        game.ThePlayer().OnLevelChanged.Subscribe(&levelChanges, [&] { ++levelChanges; });
+        ASSERT_TRUE(game.RunUntil([&] { return game.won || game.lost; }, 60 * 10));
+        EXPECT_TRUE(game.won);
+        EXPECT_TRUE(game.ThePlayer().IsDead());
+        EXPECT_EQ(game.ThePlayer().Level(), 51);
+        EXPECT_EQ(levelChanges, 0);
+        EXPECT_FLOAT_EQ(game.Manager().MoneyMultiplier, 1.0f);
+    }
+}
+
 TEST(LevelFlowTest, TheFinalJumpRunsInSlowMotionUntilItLands) {
     auto layout = std::make_shared<TestLayout>(20.0f, 20.0f);
     layout->FinishEnemy(6.0f, 1, 1.2f).Boss();
@@ -214,6 +242,8 @@ TEST(LevelFlowTest, ASecondSpringboardRestartsTheJumpFromWhereItIs) {
     game.Frames(10);
     Velkar::PlayerMovement& movement = game.Movement();
     engine::Object& body = movement.GetObject();
+    engine::Animator* animator = game.ThePlayer().PlayerAnimator()->animators.at(0).Get();
+    const int springboardAttack = engine::Animator::StringToHash("SpringboardAttack");
     movement.Jump();
     game.Frames(12);  // 0.2 s: on the way up
     const float midAir = body.LocalPosition().y;
@@ -221,11 +251,14 @@ TEST(LevelFlowTest, ASecondSpringboardRestartsTheJumpFromWhereItIs) {
     movement.Jump();
     game.Frames(1);
     EXPECT_GE(body.LocalPosition().y, midAir);
-    // The first jump would have landed 0.5 s after it began; the new one is still up.
+    // The first jump would have landed 0.5 s after it began, ending the spin; it was stopped
+    // where it was, so the new one is still up and spinning.
     game.Frames(18);
     EXPECT_GT(body.LocalPosition().y, 1.0f);
+    EXPECT_TRUE(animator->GetBool(springboardAttack));
     game.Frames(20);
     EXPECT_NEAR(body.LocalPosition().y, 0.0f, 1e-4f);
+    EXPECT_FALSE(animator->GetBool(springboardAttack));
 }
 
 TEST(LevelFlowTest, CrystalsAreCountedAndStoredOneByOne) {

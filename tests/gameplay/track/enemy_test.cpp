@@ -75,7 +75,12 @@ TEST(EnemyTest, DestroyedBeforeItsRagdollIsHiddenNothingRunsOnIt) {
     EnemyParts parts = MakeEnemy();
     engine.RunFrame();
     parts.enemy->Die();
+    const engine::Tween hide = parts.enemy->DisableTween();  // the handle stays safe to ask
+    ASSERT_TRUE(hide.IsActive());
     engine::Destroy(*parts.root);
+    engine.RunFrame();
+    // The delayed call went with the enemy instead of waiting to run on what is gone.
+    EXPECT_FALSE(hide.IsActive());
     for (int frame = 0; frame < 70; ++frame)
         engine.RunFrame();
 }
