@@ -150,8 +150,11 @@ void PlayerMovement::MoveBack() {
     MovementEnabled = false;
     AppCore::TweenExtensions::KillIfActiveOrPlaying(moveBackTweener, false);
     engine::Object& self = GetObject();
+    // The handle follows the knock-back into its second half, so that a new hit stops whichever
+    // half runs and an old return never sets the player running in the middle of a new one.
     moveBackTweener = engine::tween::LocalMoveZ(self, -1.0f, 0.25f).OnComplete([this] {
-        engine::tween::LocalMoveZ(GetObject(), 0.0f, 0.25f).OnComplete([this] { ResumeMovement(); });
+        moveBackTweener =
+            engine::tween::LocalMoveZ(GetObject(), 0.0f, 0.25f).OnComplete([this] { ResumeMovement(); });
     });
 }
 

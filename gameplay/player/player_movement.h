@@ -58,7 +58,7 @@ private:
 
     engine::Ref<PlayerPathFollower> currentPathFollow;
     engine::Ref<Velkar::Player> player;
-    engine::Tween moveBackTweener;
+    engine::Tween moveBackTweener;  // the running half of the knock-back
     engine::Sequence jumpSequence;
     bool controlEnabled = true;
 };

@@ -118,6 +118,24 @@ TEST_F(PlayerRules, TheKnockBackStepsOneUnitBackAndRunsOnHalfASecondLater) {
     EXPECT_TRUE(movement_.MovementEnabled);
 }
 
+TEST_F(PlayerRules, AHitInTheKnockBacksReturnStartsItAfresh) {
+    GrowTo(40);
+    player_.immortalityDuration = 0.0f;
+    movement_.MovementEnabled = true;
+    player_.OnTriggerEnter(MakeEnemy(100, 1));
+    for (int frame = 0; frame < 20; ++frame)  // on the way back to the road
+        engine_.RunFrame();
+    player_.OnTriggerEnter(MakeEnemy(100, 1));
+    for (int frame = 0; frame < 15; ++frame)  // past where the first return would have ended
+        engine_.RunFrame();
+    EXPECT_FALSE(movement_.MovementEnabled);
+    EXPECT_NEAR(object_.LocalPosition().z, -1.0f, 1e-4f);
+    for (int frame = 0; frame < 15; ++frame)
+        engine_.RunFrame();
+    EXPECT_TRUE(movement_.MovementEnabled);
+    EXPECT_NEAR(object_.LocalPosition().z, 0.0f, 1e-4f);
+}
+
 TEST_F(PlayerRules, ADeathInTheKnockBackKeepsThePlayerStill) {
     GrowTo(15);
     player_.immortalityDuration = 0.0f;
