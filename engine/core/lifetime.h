@@ -13,22 +13,36 @@ struct Life {
 };
 }  // namespace detail
 
-// Base of everything that references and event subscriptions can watch.
+// Base of everything that references and event subscriptions can watch. The token is made
+// the first time something asks to watch: most objects and components of a long level (and
+// every one in a stored template) are never watched, and each token is an allocation.
 class Lifetimed {
 public:
-    Lifetimed() : life_(std::make_shared<detail::Life>()) {}
+    Lifetimed() = default;
     Lifetimed(const Lifetimed&) = delete;
     Lifetimed& operator=(const Lifetimed&) = delete;
-    virtual ~Lifetimed() { life_->alive = false; }
+    virtual ~Lifetimed() {
+        if (life_) life_->alive = false;
+    }
 
-    bool IsAlive() const { return life_->alive; }
-    const std::shared_ptr<detail::Life>& LifeToken() const { return life_; }
+    bool IsAlive() const { return alive_; }
+    const std::shared_ptr<detail::Life>& LifeToken() const {
+        if (!life_) {
+            life_ = std::make_shared<detail::Life>();
+            life_->alive = alive_;
+        }
+        return life_;
+    }
 
 protected:
-    void MarkDead() { life_->alive = false; }
+    void MarkDead() {
+        alive_ = false;
+        if (life_) life_->alive = false;
+    }
 
 private:
-    std::shared_ptr<detail::Life> life_;
+    mutable std::shared_ptr<detail::Life> life_;
+    bool alive_ = true;
 };
 
 }  // namespace engine
