@@ -2,15 +2,16 @@
 // kills on contact (rows of five, 0.8 units apart, a row every 2 units), with one looping
 // scale tween per enemy (1 to 2 in 1 s, out quad) unless --no-tweens, for 1,200 fixed frames
 // of 1/60 s without a window, in the real game started from its start scene. Prints the set-up
-// time (from the layout file on disk to the first frame), the mean cost of a frame, the number of
+// time (from the layout file on disk to the first frame) and the mean cost of a frame, both in
+// processor time of the game's thread, the number of
 // kills, what the game holds from the heap once the level is built (against before the engine
 // started) and the peak resident memory.
 #include <fmt/format.h>
 #include <malloc.h>
 #include <sys/resource.h>
+#include <time.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -30,12 +31,14 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
 constexpr int kFrames = 1200;
 
-double Seconds(Clock::duration d) {
-    return std::chrono::duration<double>(d).count();
+// Seconds of processor time the game's thread has used: on a machine shared with other work
+// a wall clock also counts the time the thread waited for a core.
+double ThreadSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
 }
 
 // Bytes the program holds from the heap (small blocks and mapped ones).
@@ -97,7 +100,7 @@ int main(int argc, char** argv) {
 
     WriteRunnerLayout(enemies, work / "Runner.json");
     const std::size_t heapBefore = HeapInUse();
-    const auto setupStart = Clock::now();
+    const double setupStart = ThreadSeconds();
     long kills = 0;
     double setup = 0.0;
     double perFrame = 0.0;
@@ -130,13 +133,13 @@ int main(int argc, char** argv) {
         }
         engine.RunFrame();  // the scene starts
         manager->Player()->PlayerMovement()->StartMove();
-        setup = Seconds(Clock::now() - setupStart);
+        setup = ThreadSeconds() - setupStart;
         held = HeapInUse() - heapBefore;
 
-        const auto runStart = Clock::now();
+        const double runStart = ThreadSeconds();
         for (int frame = 0; frame < kFrames; ++frame)
             engine.RunFrame();
-        perFrame = Seconds(Clock::now() - runStart) / kFrames;
+        perFrame = (ThreadSeconds() - runStart) / kFrames;
     }
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
