@@ -81,7 +81,7 @@ std::uint32_t TweenManager::NewSlot() {
         freeSlots_.pop_back();
         return slot;
     }
-    slots_.emplace_back();
+    slots_.push_back(std::make_unique<Core>());
     return static_cast<std::uint32_t>(slots_.size() - 1);
 }
 
@@ -117,7 +117,8 @@ detail::TweenCore* TweenManager::Find(std::uint32_t slot, std::uint64_t serial) 
     if (core.serial != serial || core.killed) return nullptr;
     // A tween whose target (or whose sequence's target) is gone is dead already, even
     // before the next step removes it.
-    for (const Core* at = &core; at; at = at->parent == detail::kNoSlot ? nullptr : &slots_[at->parent]) {
+    for (const Core* at = &core; at;
+         at = at->parent == detail::kNoSlot ? nullptr : slots_[at->parent].get()) {
         if (at->TargetGone()) return nullptr;
     }
     return &core;
@@ -126,7 +127,7 @@ detail::TweenCore* TweenManager::Find(std::uint32_t slot, std::uint64_t serial) 
 const detail::TweenCore& TweenManager::Root(const Core& core) const {
     const Core* at = &core;
     while (at->parent != detail::kNoSlot)
-        at = &slots_[at->parent];
+        at = slots_[at->parent].get();
     return *at;
 }
 
@@ -227,15 +228,15 @@ void TweenManager::Lengthen(Core& sequence, double seconds) {
 
 int TweenManager::ActiveCount() const {
     int count = 0;
-    for (const Core& core : slots_) {
-        if (core.serial != 0 && !core.killed && !core.TargetGone()) ++count;
+    for (const auto& core : slots_) {
+        if (core->serial != 0 && !core->killed && !core->TargetGone()) ++count;
     }
     return count;
 }
 
 void TweenManager::KillAll() {
-    for (Core& core : slots_) {
-        if (core.serial != 0) core.killed = true;
+    for (const auto& core : slots_) {
+        if (core->serial != 0) core->killed = true;
     }
     leftSinceCompaction_ = std::max<std::size_t>(1, active_.size());
 }

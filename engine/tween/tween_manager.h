@@ -9,7 +9,6 @@
 #pragma once
 
 #include <cstdint>
-#include <deque>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -59,7 +58,7 @@ private:
     using Core = detail::TweenCore;
 
     std::uint32_t NewSlot();
-    Core& Slot(std::uint32_t slot) { return slots_[slot]; }
+    Core& Slot(std::uint32_t slot) { return *slots_[slot]; }
 
     void Advance(Core& core, double seconds);
     void Start(Core& core, Core& root);
@@ -82,10 +81,7 @@ private:
     void Compact();
     void Free(std::uint32_t slot, std::vector<Core>& graveyard);
 
-    // A deque keeps every record where it is while new ones are added (a callback may make a
-    // tween while the step holds a reference to the one it is stepping) and keeps records
-    // side by side, so the step walks memory in order rather than one allocation per tween.
-    std::deque<Core> slots_;
+    std::vector<std::unique_ptr<Core>> slots_;
     std::vector<std::uint32_t> freeSlots_;
     // Top-level tweens in creation order (members leave it at the next compaction).
     std::vector<std::uint32_t> active_;
