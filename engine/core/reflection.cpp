@@ -31,6 +31,12 @@ bool TypeInfo::IsA(const TypeInfo& other) const {
 namespace reflection {
 namespace {
 
+// Lets the name tables be searched with a string_view, without making a string.
+struct NameHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
+};
+
 struct Registry {
     struct Pending {
         std::type_index type;
@@ -42,6 +48,14 @@ struct Registry {
     std::unordered_map<std::type_index, std::unique_ptr<TypeInfo>> types;
     std::unordered_map<std::type_index, std::unique_ptr<EnumInfo>> enums;
     std::vector<const TypeInfo*> ordered;
+    // Content names a type by its full name or, when no other type shares it, its short name;
+    // every component a file holds is looked up, so these are tables rather than a walk.
+    std::unordered_map<std::string, const TypeInfo*, NameHash, std::equal_to<>> byName;
+    struct ShortName {
+        const TypeInfo* type = nullptr;
+        int count = 0;
+    };
+    std::unordered_map<std::string, ShortName, NameHash, std::equal_to<>> byShortName;
 
     void Drain() {
         if (pending.empty() && pendingEnums.empty()) return;
@@ -57,6 +71,9 @@ struct Registry {
             entry.build(*info);
             added.push_back(info.get());
             ordered.push_back(info.get());
+            byName.emplace(info->name, info.get());
+            ShortName& shortName = byShortName[info->shortName];
+            if (shortName.count++ == 0) shortName.type = info.get();
             types[entry.type] = std::move(info);
         }
         // Bases may sit in any file: link them now and give each type its base's fields
@@ -133,16 +150,10 @@ const TypeInfo* FindByName(std::string_view name) {
     std::lock_guard guard(Lock());
     Registry& registry = Get();
     registry.Drain();
-    const TypeInfo* byShortName = nullptr;
-    int shortMatches = 0;
-    for (const TypeInfo* info : registry.ordered) {
-        if (info->name == name) return info;
-        if (info->shortName == name) {
-            byShortName = info;
-            ++shortMatches;
-        }
-    }
-    return shortMatches == 1 ? byShortName : nullptr;
+    if (auto full = registry.byName.find(name); full != registry.byName.end()) return full->second;
+    auto shortName = registry.byShortName.find(name);
+    if (shortName == registry.byShortName.end() || shortName->second.count != 1) return nullptr;
+    return shortName->second.type;
 }
 
 std::vector<const TypeInfo*> AllTypes() {
