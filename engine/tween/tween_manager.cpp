@@ -273,7 +273,7 @@ void TweenManager::Advance(Core& core, double seconds) {
     const double total = core.Total();
     const bool done = position >= total - kTimeEpsilon;
     if (!Interrupted(core)) Goto(core, done ? total : position, core);
-    if (!Interrupted(core)) Run(core.onStep, core);
+    if (!core.onStep.empty() && !Interrupted(core)) Run(core.onStep, core);
     core.busy = false;
 
     if (core.killed) return;
