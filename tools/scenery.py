@@ -36,28 +36,32 @@ def _piece(name, mesh, position, yaw, scale):
                  position, yaw, scale)
 
 
-def _extended_points(road, lead, step=3.0):
-    """The road's centre line continued straight for `lead` metres before its start and after its
-    end, as control points: a band built along it covers the ground past both ends."""
+def _extended_points(roads, lead, step=3.0):
+    """The roads' centre lines one after the other, continued straight for `lead` metres before
+    the first one's start and after the last one's end, as control points: a band built along it
+    covers the ground past both ends and the gap where the player jumps from road to road."""
+    first, last = roads[0], roads[-1]
+    start, h0 = first.at(0.0)
+    end, h1 = last.at(last.length)
     points = []
-    start, h0 = road.at(0.0)
-    end, h1 = road.at(road.length)
     for s in range(int(lead / step), 0, -1):
         d = s * step
         points.append([start[0] - math.sin(math.radians(h0)) * d, start[1], start[2] - math.cos(math.radians(h0)) * d])
-    count = max(2, int(math.ceil(road.length / step)) + 1)
-    points += [list(road.at(road.length * i / (count - 1))[0]) for i in range(count)]
+    for road in roads:
+        count = max(2, int(math.ceil(road.length / step)) + 1)
+        points += [list(road.at(road.length * i / (count - 1))[0]) for i in range(count)]
     for s in range(1, int(lead / step) + 1):
         d = s * step
         points.append([end[0] + math.sin(math.radians(h1)) * d, end[1], end[2] + math.cos(math.radians(h1)) * d])
     return [[round(c, 4) for c in p] for p in points]
 
 
-def _ground(name, road):
-    """The ground under a road: one ribbon along it, textured across its width with the kerbs,
-    the meadow and the field (sprites/field.png), its sides the earth cliffs."""
+def _ground(name, roads):
+    """The ground under the roads: one ribbon along them all (two overlapping ribbons would
+    flicker where they meet), textured across its width with the kerbs, the meadow and the field
+    (sprites/field.png), its sides the earth cliffs."""
     return {"name": name, "position": [0, -FIELD_DROP, 0], "components": [
-        {"type": "SplineShape", "points": _extended_points(road, LEAD), "closed": False,
+        {"type": "SplineShape", "points": _extended_points(roads, LEAD), "closed": False,
          "normalizedInterpolation": True},
         {"type": "MeshRenderer", "materials": ["materials/Field", "materials/Cliff"]},
         {"type": "SplineRoadMesh", "width": FIELD_WIDTH, "thickness": 4.0, "uvLength": 2.0, "step": 0.5}]}
@@ -137,8 +141,7 @@ def dress(index, main, finish):
     rng = random.Random(5000 + index)
     clearance = _Clearance([main, finish])
     land = []
-    for label, road in (("Main", main), ("Finish", finish)):
-        land.append(_ground(label + "Ground", road))
+    land.append(_ground("Ground", [main, finish]))
     pieces = _scatter(main, MAIN_KINDS, rng, clearance, "Main", (2.0, 4.5), 3.6, 15.0)
     pieces += _fences(main, rng, clearance)
     pieces += _scatter(finish, FINISH_KINDS, rng, clearance, "Finish", (3.0, 6.0), 4.5, 9.0)
