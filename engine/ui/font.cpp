@@ -75,10 +75,20 @@ std::string TrueTypeProblem(const std::vector<std::uint8_t>& data) {
     const Table cmap = *table("cmap");
     const std::size_t encodings = BigEndian(data, cmap.offset + 2, 2);
     if (4 + 8 * encodings > cmap.length) return "its character map runs past its table";
+    // The decoder reads the last Unicode map it finds (and asserts on kinds it does not know).
+    std::optional<std::size_t> unicodeMap;
     for (std::size_t i = 0; i < encodings; ++i) {
-        const std::size_t subtable = BigEndian(data, cmap.offset + 4 + 8 * i + 4, 4);
+        const std::size_t record = cmap.offset + 4 + 8 * i;
+        const std::size_t subtable = BigEndian(data, record + 4, 4);
         if (subtable + 4 > cmap.length) return "a character map runs past its table";
+        const std::uint32_t platform = BigEndian(data, record, 2);
+        const std::uint32_t encoding = BigEndian(data, record + 2, 2);
+        if (platform == 0 || (platform == 3 && (encoding == 1 || encoding == 10))) unicodeMap = subtable;
     }
+    if (!unicodeMap) return "it has no Unicode character map";
+    const std::uint32_t mapFormat = BigEndian(data, cmap.offset + *unicodeMap, 2);
+    if (mapFormat != 0 && mapFormat != 4 && mapFormat != 6 && mapFormat != 12 && mapFormat != 13)
+        return "its Unicode character map is of a kind the game does not read";
     const std::size_t glyphs = BigEndian(data, table("maxp")->offset + 4, 2);
     const bool longOffsets = BigEndian(data, table("head")->offset + 50, 2) != 0;
     const Table loca = *table("loca");

@@ -143,3 +143,29 @@ TEST(FuzzRegressions, AGlyphLargerThanAnyTextIsNotRendered) {
     EXPECT_TRUE(glyph.coverage.empty());
     EXPECT_EQ(glyph.width * glyph.height, 0);
 }
+
+// The decoder asserts on a Unicode character map of a kind it does not read: refused first.
+TEST(FuzzRegressions, ACharacterMapOfAnUnreadKindIsRefused) {
+    std::string bytes = ReadAll(fs::path(VELKAR_SOURCE_DIR) / "content" / "fonts" / "DejaVuSans.ttf");
+    auto u16 = [&](std::size_t at) {
+        return static_cast<std::size_t>((static_cast<unsigned char>(bytes[at]) << 8) |
+                                        static_cast<unsigned char>(bytes[at + 1]));
+    };
+    for (std::size_t i = 0; i < u16(4); ++i) {
+        const std::size_t record = 12 + 16 * i;
+        if (bytes.compare(record, 4, "cmap") != 0) continue;
+        const std::size_t cmap = (u16(record + 8) << 16) | u16(record + 10);
+        // Every map becomes format 2 (a kind for scripts of two-byte codes).
+        for (std::size_t e = 0; e < u16(cmap + 2); ++e) {
+            const std::size_t subtable =
+                cmap + ((u16(cmap + 4 + 8 * e + 4) << 16) | u16(cmap + 4 + 8 * e + 6));
+            bytes[subtable] = 0, bytes[subtable + 1] = 2;
+        }
+    }
+    const std::string refusal = ContentErrorOf([&] {
+        engine::ui::Font(std::vector<std::uint8_t>(bytes.begin(), bytes.end()), "fonts/TwoByte.ttf");
+    });
+    EXPECT_NE(refusal.find("its Unicode character map is of a kind the game does not read"),
+              std::string::npos)
+        << refusal;
+}
