@@ -111,8 +111,10 @@ void PlayerMovement::ChangePath(PlayerPathFollower* newPlayerPathFollow) {
     MovementEnabled = false;
     services::Haptic(AppCore::TapticType::ImpactLight);
     services::PlaySound(services::Clip(&SFXManager::JumpClip), 1.0f, 1.0f);
+    // Bound to this component, not only its object: the landing calls back into it.
     engine::tween::LocalJump(GetObject(), engine::Vec3(0.0f), 2.0f, 1, 1.0f)
         .SetEase(engine::Ease::Linear)
+        .BindTo(*this)
         .OnComplete([this] {
             if (PlayerAnimator* animator = AnimatorOf(player)) animator->ChangeJumpState(false);
             ResumeMovement();
@@ -152,9 +154,12 @@ void PlayerMovement::MoveBack() {
     engine::Object& self = GetObject();
     // The handle follows the knock-back into its second half, so that a new hit stops whichever
     // half runs and an old return never sets the player running in the middle of a new one.
-    moveBackTweener = engine::tween::LocalMoveZ(self, -1.0f, 0.25f).OnComplete([this] {
+    // Both halves are bound to this component, whose handle and ResumeMovement they call.
+    moveBackTweener = engine::tween::LocalMoveZ(self, -1.0f, 0.25f).BindTo(*this).OnComplete([this] {
         moveBackTweener =
-            engine::tween::LocalMoveZ(GetObject(), 0.0f, 0.25f).OnComplete([this] { ResumeMovement(); });
+            engine::tween::LocalMoveZ(GetObject(), 0.0f, 0.25f).BindTo(*this).OnComplete([this] {
+                ResumeMovement();
+            });
     });
 }
 

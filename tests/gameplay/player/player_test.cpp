@@ -136,6 +136,21 @@ TEST_F(PlayerRules, AHitInTheKnockBacksReturnStartsItAfresh) {
     EXPECT_NEAR(object_.LocalPosition().z, 0.0f, 1e-4f);
 }
 
+TEST_F(PlayerRules, AKnockBackEndsWithItsMovementComponent) {
+    GrowTo(25);
+    movement_.MovementEnabled = true;
+    player_.OnTriggerEnter(MakeEnemy(100, 1));
+    for (int frame = 0; frame < 5; ++frame)
+        engine_.RunFrame();
+    engine::Destroy(movement_);
+    engine_.RunFrame();
+    const float stoppedAt = object_.LocalPosition().z;
+    ASSERT_LT(stoppedAt, -0.1f);
+    for (int frame = 0; frame < 40; ++frame)  // past both halves of the knock-back
+        engine_.RunFrame();
+    EXPECT_FLOAT_EQ(object_.LocalPosition().z, stoppedAt);
+}
+
 TEST_F(PlayerRules, ADeathInTheKnockBackKeepsThePlayerStill) {
     GrowTo(15);
     player_.immortalityDuration = 0.0f;
