@@ -146,15 +146,22 @@ TEST(LevelFlowTest, OnTheFinishRoadAnyHitKillsWhateverThePlayersLevel) {
     }
 }
 
-TEST(LevelFlowTest, TheFinalJumpRunsInSlowMotionUntilItLands) {
-    auto layout = std::make_shared<TestLayout>(20.0f, 20.0f);
-    layout->FinishEnemy(6.0f, 1, 1.2f).Boss();
-    LevelFixture game({.layout = layout});
+// Starts the run and plays on until the player takes off on the final jump.
+bool RunToTheFinalJump(LevelFixture& game) {
     game.StartGame();
     bool finishing = false;
     game.ThePlayer().OnFinishAnimStarted.Subscribe(&finishing, [&] { finishing = true; });
     game.Tap();
-    ASSERT_TRUE(game.RunUntil([&] { return finishing; }, 60 * 20));
+    const bool tookOff = game.RunUntil([&] { return finishing; }, 60 * 20);
+    game.ThePlayer().OnFinishAnimStarted.Unsubscribe(&finishing);
+    return tookOff;
+}
+
+TEST(LevelFlowTest, TheFinalJumpRunsInSlowMotionUntilItLands) {
+    auto layout = std::make_shared<TestLayout>(20.0f, 20.0f);
+    layout->FinishEnemy(6.0f, 1, 1.2f).Boss();
+    LevelFixture game({.layout = layout});
+    ASSERT_TRUE(RunToTheFinalJump(game));
     EXPECT_FLOAT_EQ(engine::Time::TimeScale(), 0.3f);
     // The jump lasts one second of game time: 1 / 0.3 real seconds.
     game.Frames(195);
@@ -171,11 +178,7 @@ TEST(LevelFlowTest, LeavingTheSceneInTheFinalJumpEndsItsSlowMotion) {
     auto layout = std::make_shared<TestLayout>(20.0f, 10.0f);
     layout->Boss();
     LevelFixture game({.layout = layout});
-    game.StartGame();
-    bool finishing = false;
-    game.ThePlayer().OnFinishAnimStarted.Subscribe(&finishing, [&] { finishing = true; });
-    game.Tap();
-    ASSERT_TRUE(game.RunUntil([&] { return finishing; }, 60 * 20));
+    ASSERT_TRUE(RunToTheFinalJump(game));
     game.Frames(30);
     Velkar::LevelManager* before = &game.Manager();
     before->Restart();
