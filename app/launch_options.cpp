@@ -48,14 +48,15 @@ CLI::Validator WholeNumber(std::string wanted, std::int64_t least, std::int64_t 
         "");
 }
 
-CLI::Validator SecondsAboveZero() {
+// The same for a finite real number that `fits`; NaN and the infinities never do.
+CLI::Validator RealNumber(std::string wanted, bool (*fits)(double)) {
     return CLI::Validator(
-        [](std::string& text) -> std::string {
+        [wanted, fits](std::string& text) -> std::string {
             double value = 0.0;
             const char* end = text.data() + text.size();
             const auto [at, error] = std::from_chars(text.data(), end, value);
-            if (error == std::errc() && at == end && std::isfinite(value) && value > 0.0) return "";
-            return "expected a number of seconds above 0, such as 0.02, got '" + text + "'";
+            if (error == std::errc() && at == end && std::isfinite(value) && fits(value)) return "";
+            return "expected " + wanted + ", got '" + text + "'";
         },
         "");
 }
@@ -84,7 +85,7 @@ std::optional<int> ParseLaunchOptions(int argc, char** argv, LaunchOptions& opti
            "--fixed-step", options.fixedStep,
            "Every frame lasts S seconds of real time (default: headless 1/60, window: the real clock)")
         ->type_name("S")
-        ->check(SecondsAboveZero());
+        ->check(RealNumber("a number of seconds above 0, such as 0.02", [](double s) { return s > 0.0; }));
     std::uint32_t seed = 0;
     auto* seedOption = app.add_option("--seed", seed, "Seed of the shared random generator")
                            ->type_name("N")
@@ -122,12 +123,13 @@ std::optional<int> ParseLaunchOptions(int argc, char** argv, LaunchOptions& opti
     auto* autoplayOption =
         app.add_flag("--autoplay", options.autoplay,
                      "A bot plays: it taps to start and drags toward enemies it can beat and crystals");
-    std::string botSkill;
+    double botSkill = 1.0;
     auto* botSkillOption =
         app.add_option("--bot-skill", botSkill,
                        "With --autoplay: how well the bot plays, from 0 (a beginner: late, "
                        "unsteady, misreads levels) to 1 (default: its best)")
-            ->type_name("S");
+            ->type_name("S")
+            ->check(RealNumber("a number from 0 to 1", [](double s) { return s >= 0.0 && s <= 1.0; }));
     app.add_option("--test-layout", options.testLayout,
                    "Play this layout file (a level template) instead of the layout of the stored level")
         ->type_name("FILE")
@@ -170,25 +172,12 @@ std::optional<int> ParseLaunchOptions(int argc, char** argv, LaunchOptions& opti
         return 2;
     }
     if (*botSkillOption) {
-        std::size_t used = 0;
-        double skill = -1.0;
-        try {
-            skill = std::stod(botSkill, &used);
-        } catch (const std::exception&) {
-            used = 0;
-        }
-        // Written as `!(in range)` so that NaN fails too.
-        if (used != botSkill.size() || !(skill >= 0.0 && skill <= 1.0)) {
-            std::cerr << "--bot-skill: expected a number from 0 to 1, got '" << botSkill
-                      << "'\nRun with --help for more information.\n";
-            return 2;
-        }
         if (!*autoplayOption) {
             std::cerr << "--bot-skill needs --autoplay: it sets how well the bot plays\n"
                          "Run with --help for more information.\n";
             return 2;
         }
-        options.botSkill = static_cast<float>(skill);
+        options.botSkill = static_cast<float>(botSkill);
     }
     if (*autoplayOption && !options.inputFile.empty()) {
         std::cerr << "--autoplay and --input both drive the pointer: choose one\n"
