@@ -104,33 +104,33 @@ int Run(Velkar::LaunchOptions& options) {
                                        .runs = options.runs,
                                        .botSkill = options.botSkill,
                                        .seed = options.seed.value_or(engine::Random::kDefaultSeed)});
-    int exitCode = 0;
+    // After the last frame: the report, then the window closes.
+    auto finish = [&](int exitCode) {
+        if (!play.Finish()) exitCode = 1;
+        window.reset();
+        engine::Window::Shutdown();
+        return exitCode;
+    };
     try {
         engine.LoadScene("InitScene");
-        engine::GameLoop loop(engine, window.get());
-        const engine::GameLoopOptions loopOptions{.frames = options.frames,
-                                                  .screenshot = options.screenshot,
-                                                  .screenshotEvery = options.screenshotEvery,
-                                                  .screenshotDir = options.screenshotDir};
-        if (options.untilResult || options.runs > 0) {
-            // Frame by frame, to stop after the frame in which the first (or the last asked-for)
-            // result happened.
-            while ((!options.frames || loop.FramesRun() < *options.frames) && loop.Step(loopOptions) &&
-                   loop.Error().empty() && !play.Done()) {
-            }
-            exitCode = loop.Error().empty() ? 0 : 1;
-        } else {
-            exitCode = loop.Run(loopOptions);
-        }
-        if (exitCode != 0) std::cerr << "velkar: " << loop.Error() << "\n";
     } catch (const engine::ContentError& contentError) {
         std::cerr << "velkar: " << contentError.what() << "\n";
-        exitCode = 1;
+        return finish(1);
     }
-    if (!play.Finish()) exitCode = 1;
-    window.reset();
-    engine::Window::Shutdown();
-    return exitCode;
+    engine::GameLoop loop(engine, window.get());
+    const engine::GameLoopOptions loopOptions{.frames = options.frames,
+                                              .screenshot = options.screenshot,
+                                              .screenshotEvery = options.screenshotEvery,
+                                              .screenshotDir = options.screenshotDir};
+    // --until-result and --runs stop after the frame in which the first (or the last
+    // asked-for) result happened.
+    const bool stopOnResult = options.untilResult || options.runs > 0;
+    return loop.RunThen(
+        loopOptions, [&] { return stopOnResult && play.Done(); },
+        [&](int exitCode) {
+            if (exitCode != 0) std::cerr << "velkar: " << loop.Error() << "\n";
+            return finish(exitCode);
+        });
 }
 
 }  // namespace

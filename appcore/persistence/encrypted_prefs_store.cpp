@@ -1,8 +1,9 @@
 #include "appcore/persistence/encrypted_prefs_store.h"
 
-#include <openssl/evp.h>
+#include <md5.h>
 
 #include <cmath>
+#include <cstdint>
 
 #include "appcore/foundation/app_core_settings.h"
 #include "appcore/persistence/missing_object_error.h"
@@ -58,15 +59,12 @@ std::string EncryptedPrefsStore::FloatText(float value) {
 }
 
 std::string EncryptedPrefsStore::Md5Hex(const std::string& bytes) {
-    unsigned char digest[EVP_MAX_MD_SIZE];
-    unsigned int length = 0;
-    // Fetched once: the implicit fetch behind EVP_md5() costs as much as the digest itself.
-    static const EVP_MD* const md5 = [] {
-        const EVP_MD* fetched = EVP_MD_fetch(nullptr, "MD5", nullptr);
-        return fetched ? fetched : EVP_md5();
-    }();
-    if (EVP_Digest(bytes.data(), bytes.size(), digest, &length, md5, nullptr) != 1)
-        throw std::runtime_error("MD5 is not available from the crypto library");
+    MD5_CTX context;
+    MD5Init(&context);
+    MD5Update(&context, reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
+    std::uint8_t digest[MD5_DIGEST_LENGTH];
+    MD5Final(digest, &context);
+    constexpr unsigned int length = MD5_DIGEST_LENGTH;
     static constexpr char kHex[] = "0123456789abcdef";
     std::string hex(2 * length, '0');
     for (unsigned int i = 0; i < length; ++i) {

@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "engine/core/engine.h"
+#include "engine/net/browser_reachability.h"
 #include "engine/net/host_lookup.h"
 #include "engine/net/ping.h"
 
@@ -11,6 +12,16 @@ namespace engine {
 namespace {
 const bool kRegistered = RegisterModule(
     800, [](Engine& engine) -> std::unique_ptr<EngineModule> { return std::make_unique<Network>(engine); });
+
+// The browser has neither a resolver nor ICMP: its online state answers for both (here and in
+// StartEcho).
+std::vector<std::string> SystemResolve(const std::string& host) {
+#if defined(__EMSCRIPTEN__)
+    return BrowserReachability::Resolve(host);
+#else
+    return HostLookup::Resolve(host);
+#endif
+}
 }  // namespace
 
 Network::Network(Engine&) {}
@@ -22,7 +33,7 @@ Network& Network::Current() {
 }
 
 std::shared_ptr<HostLookupRequest> Network::StartLookup(const std::string& host) {
-    Resolver resolve = resolver_ ? resolver_ : Resolver(&HostLookup::Resolve);
+    Resolver resolve = resolver_ ? resolver_ : Resolver(&SystemResolve);
     std::shared_ptr<HostLookupRequest> request = HostLookupRequest::Start(host, std::move(resolve));
     LookupsInFlight();  // forgets the answered ones
     lookups_.push_back(request);
@@ -39,7 +50,11 @@ int Network::LookupsInFlight() {
 
 std::unique_ptr<EchoRequest> Network::StartEcho(const std::string& address) const {
     if (echoFactory_) return echoFactory_(address);
+#if defined(__EMSCRIPTEN__)
+    return BrowserReachability::StartEcho(address);
+#else
     return std::make_unique<Ping>(address);
+#endif
 }
 
 }  // namespace engine

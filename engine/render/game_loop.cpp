@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <thread>
 
+#include "engine/core/content_error.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/render/render_module.h"
@@ -26,6 +27,31 @@ int GameLoop::Run(const GameLoopOptions& options) {
     }
     return error_.empty() ? 0 : 1;
 }
+
+bool GameLoop::StepUntil(const GameLoopOptions& options, const std::function<bool()>& stop, int& exitCode) {
+    exitCode = 0;
+    if (options.frames && framesRun_ >= *options.frames) return false;
+    try {
+        if (!Step(options)) return false;
+    } catch (const ContentError& contentError) {
+        error_ = contentError.what();
+    }
+    if (!error_.empty()) {
+        exitCode = 1;
+        return false;
+    }
+    return !(stop && stop());
+}
+
+#if !defined(__EMSCRIPTEN__)
+int GameLoop::RunThen(const GameLoopOptions& options, std::function<bool()> stop,
+                      std::function<int(int)> finished) {
+    int exitCode = 0;
+    while (StepUntil(options, stop, exitCode)) {
+    }
+    return finished(exitCode);
+}
+#endif
 
 bool GameLoop::Step(const GameLoopOptions& options) {
     if (window_ && !window_->PollEvents()) return false;
@@ -50,7 +76,10 @@ bool GameLoop::Step(const GameLoopOptions& options) {
         if (!options.screenshot.empty() && options.frames && framesRun_ == *options.frames)
             save(options.screenshot);
         window_->Present();
+#if !defined(__EMSCRIPTEN__)
+        // In the browser the page's animation frames pace the game: waiting would block the page.
         Pace();
+#endif
     }
     return true;
 }

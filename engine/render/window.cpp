@@ -9,6 +9,10 @@
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/lsan_interface.h>
 #endif
+#if defined(__EMSCRIPTEN__)
+#include <emscripten.h>
+#include <emscripten/html5.h>
+#endif
 
 #include "engine/core/log.h"
 #include "engine/input/screen.h"
@@ -16,7 +20,37 @@
 
 namespace engine {
 
+#if defined(__EMSCRIPTEN__)
+namespace {
+// The open window (the page has one): hears the page being hidden and shown.
+Window* g_pageWindow = nullptr;
+}  // namespace
+}  // namespace engine
+
+extern "C" EMSCRIPTEN_KEEPALIVE void velkar_page_hidden(int hidden) {
+    if (engine::g_pageWindow) engine::g_pageWindow->SetInBackground(hidden != 0);
+}
+
+// Switching apps, locking the phone or leaving the page hides it; its animation frames stop
+// with it, so the game hears it here, not from the window's events. JavaScript, kept as written:
+// clang-format off
+EM_JS(void, velkar_listen_to_page_visibility, (), {
+    const tell = (hidden) => Module._velkar_page_hidden(hidden ? 1 : 0);
+    document.addEventListener("visibilitychange", () => tell(document.visibilityState === "hidden"));
+    window.addEventListener("pagehide", () => tell(true));
+    window.addEventListener("pageshow", () => tell(document.visibilityState === "hidden"));
+});
+// clang-format on
+
+namespace engine {
+#endif
+
 bool Window::CanOpen(std::string& why) {
+#if defined(__EMSCRIPTEN__)
+    // The page's canvas is the window.
+    (void)why;
+    return true;
+#endif
     const char* driver = std::getenv("SDL_VIDEODRIVER");
     if (driver && *driver) return true;
     const char* display = std::getenv("DISPLAY");
@@ -27,6 +61,18 @@ bool Window::CanOpen(std::string& why) {
 }
 
 namespace {
+// Multisampling smooths the edges of big pixels. Mesa's offscreen driver has none to offer;
+// a browser on a dense phone screen already draws at the device's pixel ratio, where it
+// would multiply the fill cost for little to see.
+bool WantsMultisampling(const std::string& driver) {
+#if defined(__EMSCRIPTEN__)
+    (void)driver;
+    return emscripten_get_device_pixel_ratio() < 2.0;
+#else
+    return driver != "offscreen";
+#endif
+}
+
 // The GL driver keeps what it allocates while it loads and builds the shaders until the
 // process ends; the leak checker of sanitized builds looks away from what the window's
 // opening allocates.
@@ -63,7 +109,13 @@ Window::Window(const WindowOptions& options) {
     };
     const Attempt core{SDL_GL_CONTEXT_PROFILE_CORE, 3, 3};
     const Attempt es{SDL_GL_CONTEXT_PROFILE_ES, 3, 0};
-    for (const Attempt attempt : {options.preferEs ? es : core, options.preferEs ? core : es}) {
+#if defined(__EMSCRIPTEN__)
+    // WebGL 2 is OpenGL ES 3.0 and there is no desktop profile to try first.
+    const bool preferEs = true;
+#else
+    const bool preferEs = options.preferEs;
+#endif
+    for (const Attempt attempt : {preferEs ? es : core, preferEs ? core : es}) {
         SDL_GL_ResetAttributes();
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, attempt.profile);
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, attempt.major);
@@ -73,8 +125,9 @@ Window::Window(const WindowOptions& options) {
         SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
         SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
         SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
-        SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, driver_ == "offscreen" ? 0 : 1);
-        SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, driver_ == "offscreen" ? 0 : 4);
+        const bool multisample = WantsMultisampling(driver_);
+        SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, multisample ? 1 : 0);
+        SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, multisample ? 4 : 0);
         window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                    options.width, options.height, flags);
         if (!window_) {
@@ -124,9 +177,17 @@ Window::Window(const WindowOptions& options) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
         throw;
     }
+#if defined(__EMSCRIPTEN__)
+    static const bool listening = (velkar_listen_to_page_visibility(), true);
+    (void)listening;
+    g_pageWindow = this;
+#endif
 }
 
 Window::~Window() {
+#if defined(__EMSCRIPTEN__)
+    if (g_pageWindow == this) g_pageWindow = nullptr;
+#endif
     if (RenderModule* module = RenderModule::Current()) module->DetachContext();
     SDL_GL_DeleteContext(context_);
     SDL_DestroyWindow(window_);
@@ -148,6 +209,11 @@ void Window::RefreshSize() {
     Screen::SetSize(drawableWidth_, drawableHeight_);
     if (RenderModule* module = RenderModule::Current())
         module->SetDrawableSize(drawableWidth_, drawableHeight_);
+}
+
+void Window::SetInBackground(bool background) {
+    inBackground_ = background;
+    SetPaused(!focused_ || minimised_ || inBackground_);
 }
 
 void Window::SetPaused(bool paused) {
@@ -205,7 +271,7 @@ bool Window::PollEvents() {
         }
     }
     // The offscreen driver has no focus to lose.
-    if (driver_ != "offscreen") SetPaused(!focused_ || minimised_);
+    if (driver_ != "offscreen") SetPaused(!focused_ || minimised_ || inBackground_);
     return open;
 }
 

@@ -43,6 +43,10 @@ public:
     bool PollEvents();
     // Shows the drawn frame.
     void Present();
+    // The app went to the background or came back, told by the platform rather than by the
+    // window's events: a browser hiding the page stops the frames (and so PollEvents) at
+    // once, and the game must pause before that. Pauses as minimising does.
+    void SetInBackground(bool background);
 
     // Every event, before the window looks at it (pointer input listens here).
     std::function<void(const SDL_Event&)> onEvent;
@@ -72,6 +76,7 @@ private:
     int windowHeight_ = 0;
     bool focused_ = true;
     bool minimised_ = false;
+    bool inBackground_ = false;
     bool paused_ = false;
     bool vsync_ = false;
     std::string driver_;

@@ -8,6 +8,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "engine/storage/data_folder_sync.h"
 
 namespace engine {
 
@@ -81,7 +82,12 @@ void AnalyticsSdk::Record(AnalyticsRecord record) {
     }
     std::ofstream out(logPath_, std::ios::app);
     out << line.dump() << '\n';
-    if (!out) log::Warning("analytics: cannot append to {}", logPath_);
+    out.close();
+    if (!out) {
+        log::Warning("analytics: cannot append to {}", logPath_);
+        return;
+    }
+    DataFolderSync::Written();
 }
 
 }  // namespace engine

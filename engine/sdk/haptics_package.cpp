@@ -8,10 +8,17 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "engine/sdk/device_vibration.h"
+#include "engine/storage/data_folder_sync.h"
 
 namespace engine {
 
 namespace {
+#if defined(__EMSCRIPTEN__)
+constexpr bool kHapticsInBrowser = true;
+#else
+constexpr bool kHapticsInBrowser = false;
+#endif
 const bool kHapticsRegistered = RegisterModule(700, [](Engine& engine) -> std::unique_ptr<EngineModule> {
     return std::make_unique<HapticsPackage>(engine);
 });
@@ -64,6 +71,15 @@ void HapticsPackage::Play(HapticFeedbackType type, bool fallbackVibration, bool 
     request.controllerIndex = controllerIndex;
     request.frame = Engine::HasCurrent() ? Engine::Current().GetClock().FrameCount() : 0;
     requests_.push_back(request);
+    // A phone's browser has no haptic engine, only the plain vibration the request may fall
+    // back to; where there is none either, the log below is all there is.
+    const bool vibrated = fallbackVibration && DeviceVibration::Vibrate(type);
+    if (kHapticsInBrowser && fallbackVibration && !vibrated && !vibrationMissingLogged_) {
+        vibrationMissingLogged_ = true;
+        log::Info(
+            "haptics: the browser did not vibrate (it has no vibration, or the page has not been touched "
+            "yet); haptics go to the log");
+    }
     if (logPath_.empty()) return;
     // One line per request: frame, type and its number, then the arguments.
     std::ofstream out(logPath_, std::ios::app);
@@ -71,7 +87,12 @@ void HapticsPackage::Play(HapticFeedbackType type, bool fallbackVibration, bool 
         "frame={} type={} ({}) fallbackVibration={} controllerRumble={} host={} controllerIndex={}\n",
         request.frame, HapticFeedbackTypeName(type), static_cast<int>(type), fallbackVibration ? "on" : "off",
         controllerRumble ? "on" : "off", request.host.empty() ? "none" : request.host, controllerIndex);
-    if (!out) log::Warning("haptics: cannot append to {}", logPath_);
+    out.close();
+    if (!out) {
+        log::Warning("haptics: cannot append to {}", logPath_);
+        return;
+    }
+    DataFolderSync::Written();
 }
 
 }  // namespace engine

@@ -1,6 +1,6 @@
 // The device's haptics package: plays one feedback type once. The desktop back end has no
 // motor: it keeps every request in memory (tests, reports) and appends it to haptics.log in
-// the data folder.
+// the data folder. In a phone's browser it also vibrates (DeviceVibration).
 #pragma once
 
 #include <cstdint>
@@ -57,6 +57,7 @@ public:
 private:
     std::vector<HapticRequest> requests_;
     std::string logPath_;
+    bool vibrationMissingLogged_ = false;
 };
 
 }  // namespace engine

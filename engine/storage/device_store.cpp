@@ -15,6 +15,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "engine/storage/data_folder_sync.h"
 #include "engine/storage/storage_module.h"
 
 namespace engine {
@@ -144,6 +145,25 @@ std::unique_ptr<DeviceStore> DeviceStore::OpenInMemory() {
     return store;
 }
 
+namespace {
+#if defined(__EMSCRIPTEN__)
+// In the browser the data folder is a copy in memory of the page's storage, written back after
+// each commit (DataFolderSync). Nothing can cut a commit in half there, so the journal stays in
+// memory and the store file is the only file a write changes (and writes back).
+constexpr const char* kJournalMode = "memory";
+constexpr const char* kSynchronous = "OFF";
+constexpr const char* kJournalRefused = "cannot keep its journal in memory";
+#else
+// In WAL mode every commit is written to the file before the call returns, so a crash or a
+// kill of the game loses nothing stored; NORMAL skips the flush to the disk itself, which only
+// a power cut could miss, and keeps a coin pick-up from stalling a frame for milliseconds. The
+// file is never left damaged either way.
+constexpr const char* kJournalMode = "wal";
+constexpr const char* kSynchronous = "NORMAL";
+constexpr const char* kJournalRefused = "cannot keep a write-ahead log beside it";
+#endif
+}  // namespace
+
 std::unique_ptr<DeviceStore> DeviceStore::Open(const std::string& dataDir,
                                                std::chrono::milliseconds busyWait) {
     std::error_code error;
@@ -211,12 +231,10 @@ std::unique_ptr<DeviceStore> DeviceStore::Open(const std::string& dataDir,
             // read: set aside like a damaged file, so no tool's data is written over.
             return Problem{SQLITE_ERROR, prepareError.what(), true};
         }
-        for (const char* sql : {"PRAGMA journal_mode = WAL", "PRAGMA synchronous = NORMAL"}) {
-            // In WAL mode every commit is written to the file before the call returns, so a crash
-            // or a kill of the game loses nothing stored; NORMAL skips the flush to the disk
-            // itself, which only a power cut could miss, and keeps a coin pick-up from stalling a
-            // frame for milliseconds. The file is never left damaged either way.
-            if (int code = sqlite3_exec(store->db_, sql, nullptr, nullptr, nullptr); code != SQLITE_OK)
+        for (const std::string& sql : {std::string("PRAGMA journal_mode = ") + kJournalMode,
+                                       std::string("PRAGMA synchronous = ") + kSynchronous}) {
+            if (int code = sqlite3_exec(store->db_, sql.c_str(), nullptr, nullptr, nullptr);
+                code != SQLITE_OK)
                 return failed(code);
         }
         // journal_mode answers with the mode it could set, not an error.
@@ -226,8 +244,7 @@ std::unique_ptr<DeviceStore> DeviceStore::Open(const std::string& dataDir,
             const unsigned char* text = sqlite3_column_text(mode, 0);
             const std::string journal = text ? reinterpret_cast<const char*>(text) : "";
             sqlite3_finalize(mode);
-            if (journal != "wal")
-                return Problem{SQLITE_CANTOPEN, "cannot keep a write-ahead log beside it", false};
+            if (journal != kJournalMode) return Problem{SQLITE_CANTOPEN, kJournalRefused, false};
         } else {
             sqlite3_finalize(mode);
         }
@@ -415,6 +432,8 @@ bool DeviceStore::Execute(sqlite3_stmt* statement, std::string_view what, std::s
         if (what != "store" && what != "delete" && what != "retry")
             log::Error("The device store {}: cannot {} '{}': {}", path_, what, key, lastError_);
     }
+    // A write outside a transaction, or a transaction's end, has changed the file.
+    if (ok && transactionDepth_ == 0 && !path_.empty()) DataFolderSync::Written();
     sqlite3_reset(statement);
     sqlite3_clear_bindings(statement);
     return ok;

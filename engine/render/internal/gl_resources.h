@@ -3,13 +3,11 @@
 // renderer: nothing outside engine/render includes GL.
 #pragma once
 
-#define GL_GLEXT_PROTOTYPES 1
-#include <GL/glcorearb.h>
-
 #include <memory>
 #include <vector>
 
 #include "engine/render/gl_renderer.h"
+#include "engine/render/internal/gl_api.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh.h"
 
