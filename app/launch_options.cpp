@@ -6,6 +6,8 @@
 #include "engine/input/input_module.h"
 #include "engine/input/scripted_pointer_source.h"
 
+#include <cctype>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -52,10 +54,14 @@ CLI::Validator WholeNumber(std::string wanted, std::int64_t least, std::int64_t 
 CLI::Validator RealNumber(std::string wanted, bool (*fits)(double)) {
     return CLI::Validator(
         [wanted, fits](std::string& text) -> std::string {
-            double value = 0.0;
-            const char* end = text.data() + text.size();
-            const auto [at, error] = std::from_chars(text.data(), end, value);
-            if (error == std::errc() && at == end && std::isfinite(value) && fits(value)) return "";
+            // strtod rather than from_chars: the browser build's C++ library has no floating-point
+            // from_chars. The game never changes the C locale, so the point is the decimal mark.
+            char* at = nullptr;
+            errno = 0;
+            const double value = std::strtod(text.c_str(), &at);
+            const bool whole = !text.empty() && !std::isspace(static_cast<unsigned char>(text[0])) &&
+                               at == text.c_str() + text.size();
+            if (whole && errno == 0 && std::isfinite(value) && fits(value)) return "";
             return "expected " + wanted + ", got '" + text + "'";
         },
         "");

@@ -223,7 +223,9 @@
       const exitCode = window.Module.callMain(args);
       if (typeof exitCode === "number" && exitCode !== 0 && !started) {
         window.velkarExitCode = exitCode;
-        showMessage(errors.join("\n") || "The game could not start (exit code " + exitCode + ").");
+        // The command line's pointer to --help means nothing on a page.
+        const said = errors.filter((line) => !line.startsWith("Run with --help")).join("\n");
+        showMessage(said || "The game could not start (exit code " + exitCode + ").");
       }
     },
     onVelkarFrame: (state) => {

@@ -64,7 +64,9 @@ std::uint64_t TimeManager::BeginSlowMotion(float scale) {
 }
 
 void TimeManager::EndSlowMotion(std::uint64_t id) {
-    const auto ended = std::ranges::find(slowMotions_, id, &SlowMotionInForce::id);
+    const auto ended =
+        std::find_if(slowMotions_.begin(), slowMotions_.end(),
+                     [id](const SlowMotionInForce& slowMotion) { return slowMotion.id == id; });
     if (ended == slowMotions_.end()) return;
     slowMotions_.erase(ended);
     Apply();
