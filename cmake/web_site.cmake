@@ -3,10 +3,17 @@
 # (build/web): a plain static folder any web server can serve.
 set(VELKAR_WEB_SITE_DIR "${CMAKE_SOURCE_DIR}/build/web" CACHE PATH "Where the web build puts the site")
 
-# The layers are linked whole, as they link each other (velkar_layer).
-get_target_property(velkar_links velkar LINK_LIBRARIES)
-list(TRANSFORM velkar_links REPLACE "^(velkar_.*)$" "$<LINK_LIBRARY:WHOLE_ARCHIVE,\\1>")
-set_target_properties(velkar PROPERTIES LINK_LIBRARIES "${velkar_links}")
+# The layers are linked whole, as they link each other (velkar_layer), by every target that
+# links them.
+foreach(target velkar velkar_launch_options)
+  foreach(property LINK_LIBRARIES INTERFACE_LINK_LIBRARIES)
+    get_target_property(links ${target} ${property})
+    if(links)
+      list(TRANSFORM links REPLACE "^(velkar_.*)$" "$<LINK_LIBRARY:WHOLE_ARCHIVE,\\1>")
+      set_target_properties(${target} PROPERTIES ${property} "${links}")
+    endif()
+  endforeach()
+endforeach()
 set_target_properties(velkar PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${VELKAR_WEB_SITE_DIR}" SUFFIX ".js")
 file(GLOB_RECURSE velkar_content_files CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/content/*")
 set_property(TARGET velkar APPEND PROPERTY LINK_DEPENDS ${velkar_content_files})
