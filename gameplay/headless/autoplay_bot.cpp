@@ -159,7 +159,10 @@ void AutoplayBot::Poll(std::int64_t frame, std::vector<engine::PointerEvent>& ev
     plan.level = player->Level();
     plan.maxOffset = movement->maxHorizontalOffset;
     plan.lossOnHit = static_cast<float>(player->lossOfLevelsOnDamage);
-    if (!handicap_.Perfect()) plan.horizon = handicap_.Traits().horizon;
+    if (!handicap_.Perfect()) {
+        plan.horizon = handicap_.Traits().horizon;
+        plan.lateralPerAhead = handicap_.Traits().lateralPerAhead;
+    }
     plan.items = ItemsAhead(road->Distance() + self.LocalPosition().z);
     const float target = handicap_.Aim(PlanLateral(plan).targetLateral, engine::Time::RealTime());
 

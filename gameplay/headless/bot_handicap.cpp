@@ -16,6 +16,10 @@ float Lerp(float atZero, float atOne, float skill) {
 constexpr float kNewMove = 0.3f;
 // Seconds over which a noticed overshoot is taken back.
 constexpr float kCorrection = 0.15f;
+// A plan more than kSamePlan road units from the settled one is taken up once it has stayed
+// away this long (seconds).
+constexpr float kSettle = 0.12f;
+constexpr float kSamePlan = 0.15f;
 
 }  // namespace
 
@@ -23,7 +27,8 @@ SkillTraits SkillTraits::At(float skill) {
     const float s = std::clamp(skill, 0.0f, 1.0f);
     SkillTraits traits;
     traits.reactionSeconds = Lerp(0.45f, 0.1f, s);
-    traits.horizon = Lerp(9.0f, 24.0f, s);
+    traits.horizon = Lerp(16.0f, 24.0f, s);
+    traits.lateralPerAhead = Lerp(0.2f, 0.55f, s);
     traits.overshoot = Lerp(0.6f, 0.05f, s);
     traits.wobble = Lerp(0.35f, 0.02f, s);
     traits.misreadChance = Lerp(0.3f, 0.0f, s);
@@ -38,6 +43,8 @@ BotHandicap::BotHandicap(float skill)
 void BotHandicap::StartRun() {
     seen_.clear();
     misreads_.clear();
+    settled_ = 0.0f;
+    awaySince_ = -1.0f;
     moveFrom_ = 0.0f;
     overshootOffset_ = 0.0f;
     correctAt_ = 0.0f;
@@ -49,7 +56,7 @@ void BotHandicap::StartRun() {
     traits_ = SkillTraits::At(skill_ + form);
 }
 
-int BotHandicap::ReadNeedLevel(const engine::Object* enemy, int needLevel, float ahead) {
+int BotHandicap::ReadNeedLevel(const void* enemy, int needLevel, float ahead) {
     if (Perfect()) return needLevel;
     auto found = misreads_.find(enemy);
     if (found == misreads_.end()) {
@@ -68,8 +75,17 @@ float BotHandicap::Aim(float plannedLateral, float now) {
     if (Perfect()) return plannedLateral;
     const float dt = std::max(0.0f, now - lastTime_);
     lastTime_ = now;
-    // The hand follows what the eye saw a reaction time ago.
-    seen_.push_back({now, plannedLateral});
+    if (std::fabs(plannedLateral - settled_) <= kSamePlan) {
+        settled_ = plannedLateral;
+        awaySince_ = -1.0f;
+    } else if (awaySince_ < 0.0f) {
+        awaySince_ = now;
+    } else if (now - awaySince_ >= kSettle) {
+        settled_ = plannedLateral;
+        awaySince_ = -1.0f;
+    }
+    // The hand follows what the eye settled on a reaction time ago.
+    seen_.push_back({now, settled_});
     while (seen_.size() > 1 && seen_[1].time <= now - traits_.reactionSeconds)
         seen_.pop_front();
     const float acted = seen_.front().lateral;

@@ -7,16 +7,15 @@
 #include <deque>
 #include <unordered_map>
 
-namespace engine {
-class Object;
-}
-
 namespace Velkar {
 
 // What a skill from 0 to 1 means for the hand and the eye.
 struct SkillTraits {
-    float reactionSeconds = 0.1f;    // from seeing to moving
-    float horizon = 24.0f;           // road units looked ahead
+    float reactionSeconds = 0.1f;  // from seeing to moving
+    float horizon = 24.0f;         // road units looked ahead
+    // How far sideways the player trusts itself to get per unit of road: a slower hand plans
+    // for less.
+    float lateralPerAhead = 0.6f;
     float overshoot = 0.0f;          // largest share of a move a drag goes past its aim
     float wobble = 0.0f;             // road units of sideways unsteadiness
     float misreadChance = 0.0f;      // chance an enemy's label is read wrong from afar
@@ -30,7 +29,7 @@ class BotHandicap {
 public:
     // How much a person's play varies from run to run: a run is played at the skill plus or
     // minus this much.
-    static constexpr float kFormSpread = 0.25f;
+    static constexpr float kFormSpread = 0.35f;
 
     explicit BotHandicap(float skill = 1.0f);
 
@@ -41,9 +40,9 @@ public:
 
     // A new run: draws how well this one goes and forgets the labels read in the last one.
     void StartRun();
-    // The level the player believes `enemy` needs, `ahead` road units away. The object is only
-    // a key for the run's reading of its label; it is never touched.
-    int ReadNeedLevel(const engine::Object* enemy, int needLevel, float ahead);
+    // The level the player believes `enemy` needs, `ahead` road units away. `enemy` is only a
+    // key for the run's reading of its label (its object); it is never touched.
+    int ReadNeedLevel(const void* enemy, int needLevel, float ahead);
     // Where the hand steers to at real time `now`, given where the plan wants to be now.
     float Aim(float plannedLateral, float now);
 
@@ -56,10 +55,14 @@ private:
     float skill_;
     SkillTraits traits_;
     std::deque<Seen> seen_;
-    std::unordered_map<const engine::Object*, int> misreads_;  // key: enemy, value: levels off
-    float moveFrom_ = 0.0f;                                    // the aim the current move started from
-    float overshootOffset_ = 0.0f;                             // how far past the aim the drag went
-    float correctAt_ = 0.0f;                                   // when the overshoot is noticed and corrected
+    // A change of plan is taken up only once it has held for a moment: a person does not
+    // act on a flicker of doubt.
+    float settled_ = 0.0f;
+    float awaySince_ = -1.0f;  // since when the plan differs from the settled one; -1: it does not
+    std::unordered_map<const void*, int> misreads_;  // key: enemy, value: levels off
+    float moveFrom_ = 0.0f;                          // the aim the current move started from
+    float overshootOffset_ = 0.0f;                   // how far past the aim the drag went
+    float correctAt_ = 0.0f;                         // when the overshoot is noticed and corrected
     float wobble_ = 0.0f;
     float lastTime_ = 0.0f;
 };
