@@ -1,5 +1,6 @@
-// Per-frame cost of each shipped layout: the whole game headless with a fixed step, played by
-// the autoplay bot from the first tap to the result, run after run.
+// Per-layout costs of the shipped layouts: building each one (what the level scene's start
+// spends on it), and each frame of the whole game headless with a fixed step, played by the
+// autoplay bot from the first tap to the result, run after run.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -8,9 +9,12 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "engine/core/object.h"
+#include "engine/core/object_tree.h"
 #include "engine/input/input_module.h"
 #include "gameplay/headless/autoplay_bot.h"
 #include "gameplay/level/level_manager.h"
+#include "shipped_layouts.h"
 
 namespace {
 
@@ -60,6 +64,42 @@ void BM_LayoutFrame(benchmark::State& state) {
     std::filesystem::remove_all(data);
 }
 
+// Building one layout from its template: every road, road mesh and track object with their
+// colliders, as the level manager does when the level scene starts.
+void BM_LayoutBuild(benchmark::State& state) {
+    const std::filesystem::path data = std::filesystem::temp_directory_path() / "velkar-bench-layout-build";
+    std::filesystem::remove_all(data);
+    std::filesystem::create_directories(data);
+    engine::log::SetConsoleLevel(engine::LogLevel::Error);
+    {
+        engine::EngineOptions options;
+        options.fixedStep = 1.0 / 60;
+        options.dataDir = data.string();
+        options.settings["audio"] = "virtual";
+        engine::Engine engine(options);
+        engine.LoadScene("InitScene");
+        while (!Velkar::LevelManager::Instance.Get())
+            engine.RunFrame();
+        const auto layout = engine.Load<engine::Template>("layouts/Level" + std::to_string(state.range(0)));
+        for (auto _ : state) {
+            engine::Object& built =
+                engine::Instantiate(*layout, engine::Vec3(0.0f), engine::Quat(1.0f, 0.0f, 0.0f, 0.0f));
+            state.PauseTiming();
+            engine::Destroy(built);
+            engine.RunFrame();
+            state.ResumeTiming();
+        }
+    }
+    std::filesystem::remove_all(data);
+}
+
 }  // namespace
 
-BENCHMARK(BM_LayoutFrame)->DenseRange(1, 6)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
+BENCHMARK(BM_LayoutFrame)
+    ->DenseRange(1, velkar_bench::ShippedLayoutCount())
+    ->Unit(benchmark::kMicrosecond)
+    ->MinTime(2.0);
+BENCHMARK(BM_LayoutBuild)
+    ->DenseRange(1, velkar_bench::ShippedLayoutCount())
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(0.5);

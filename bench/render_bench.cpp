@@ -28,6 +28,7 @@
 #include "engine/render/world_text.h"
 #include "gameplay/headless/autoplay_bot.h"
 #include "gameplay/level/level_manager.h"
+#include "shipped_layouts.h"
 
 namespace {
 
@@ -128,7 +129,10 @@ void BM_LayoutDrawnFrame(benchmark::State& state) {
         engine::RenderModule::Current()->SaveScreenshot(std::string(folder) + "/" + layout + ".png", error);
     }
 }
-BENCHMARK(BM_LayoutDrawnFrame)->DenseRange(1, 6)->Unit(benchmark::kMillisecond)->MinTime(5.0);
+BENCHMARK(BM_LayoutDrawnFrame)
+    ->DenseRange(1, velkar_bench::ShippedLayoutCount())
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(2.0);
 
 // From nothing to the first drawn frame of the level: the engine and its modules, the window
 // and its shaders, the start scene, the settings and services, and the level scene loaded

@@ -1,4 +1,10 @@
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
 
 #include "gameplay/level/level_manager.h"
 #include "gameplay/level_fixture.h"
@@ -27,25 +33,67 @@ TEST(AutoplayTest, TheBotPressesTheResultPagesButtonAndPlaysTheNextRun) {
     EXPECT_EQ(game.Manager().CurrentLayoutIndex(), 1);
 }
 
-TEST(AutoplayTest, TheBotWinsEveryShippedLayout) {
-    for (int layout = 1; layout <= 6; ++layout) {
-        LevelFixture game({.layoutFile = "layouts/Level" + std::to_string(layout), .autoplay = true});
-        game.StartGame();
-        ASSERT_TRUE(game.RunUntil([&] { return game.won || game.lost; }, 60 * 120)) << layout;
-        EXPECT_TRUE(game.won) << "layout " << layout << " lost at player level " << game.ThePlayer().Level();
+// The layouts the level scene lists, in play order ("layouts/Level1", ...).
+std::vector<std::string> ShippedLayouts() {
+    std::ifstream in(std::string(VELKAR_SOURCE_DIR) + "/content/scenes/Level.json");
+    const nlohmann::json scene = nlohmann::json::parse(in, nullptr, /*allow_exceptions=*/false);
+    std::vector<std::string> layouts;
+    if (scene.is_discarded()) return layouts;
+    for (const nlohmann::json& root : scene.value("objects", nlohmann::json::array())) {
+        for (const nlohmann::json& component : root.value("components", nlohmann::json::array())) {
+            if (component.value("type", "") == "LevelManager") {
+                for (const nlohmann::json& level : component.value("levels", nlohmann::json::array()))
+                    layouts.push_back(level.get<std::string>());
+            }
+        }
     }
+    return layouts;
 }
 
-TEST(ScriptedRunTest, RunningStraightIntoAStrongerEnemyLosesAndStoresOnlyTheCoins) {
-    // The first layout's middle lane: five crystals, then an enemy needing level 15.
-    LevelFixture game;
+// Every shipped layout, played by the game itself: the bot at its best wins it and a player
+// who taps to start and never steers loses it on the main road.
+class EveryShippedLayout : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(EveryShippedLayout, IsWonByTheBotAndLostByRunningStraight) {
+    {
+        LevelFixture game({.layoutFile = GetParam(), .autoplay = true});
+        game.StartGame();
+        ASSERT_TRUE(game.RunUntil([&] { return game.won || game.lost; }, 60 * 60));
+        EXPECT_TRUE(game.won) << "lost at player level " << game.ThePlayer().Level();
+    }
+    LevelFixture game({.layoutFile = GetParam()});
     game.StartGame();
     game.Tap();
     ASSERT_TRUE(game.RunUntil([&] { return game.won || game.lost; }, 60 * 60));
     EXPECT_TRUE(game.lost);
     EXPECT_FALSE(game.Manager().PlayerAtFinishRoad());
-    EXPECT_EQ(game.Manager().EarnedMoneys, 5);
-    EXPECT_EQ(game.StoredMoney(), 5);
+}
+
+INSTANTIATE_TEST_SUITE_P(Shipped, EveryShippedLayout, ::testing::ValuesIn(ShippedLayouts()),
+                         [](const ::testing::TestParamInfo<std::string>& info) {
+                             return info.param.substr(info.param.rfind('/') + 1);
+                         });
+
+TEST(EveryShippedLayoutTest, ThereAreThirtyOrMore) {
+    EXPECT_GE(ShippedLayouts().size(), 30u);
+}
+
+TEST(ScriptedRunTest, RunningStraightIntoAStrongerEnemyLosesAndStoresOnlyTheCoins) {
+    // The middle lane: three crystals, then an enemy needing level 15.
+    auto layout = std::make_shared<velkar_test::TestLayout>(60.0f, 20.0f);
+    layout->Crystal(10.0f, 0.0f)
+        .Crystal(12.0f, 0.0f)
+        .Crystal(14.0f, 0.0f)
+        .Enemy(30.0f, 0.0f, 15, 5)
+        .FinishFlags();
+    LevelFixture game({.layout = layout});
+    game.StartGame();
+    game.Tap();
+    ASSERT_TRUE(game.RunUntil([&] { return game.won || game.lost; }, 60 * 60));
+    EXPECT_TRUE(game.lost);
+    EXPECT_FALSE(game.Manager().PlayerAtFinishRoad());
+    EXPECT_EQ(game.Manager().EarnedMoneys, 3);
+    EXPECT_EQ(game.StoredMoney(), 3);
     EXPECT_EQ(game.StoredLevel(), 0);
 }
 

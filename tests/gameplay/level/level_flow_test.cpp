@@ -35,7 +35,10 @@ TEST(LevelChoiceTest, TheSceneBuildsTheStoredLevelsLayoutAndStartsOverAfterTheLa
     game.StartGame();
     EXPECT_EQ(game.Manager().CurrentLayoutIndex(), 0);
     ASSERT_NE(game.Manager().CurrentLevel(), nullptr);
-    for (const auto& [stored, layout] : {std::pair{7, 1}, std::pair{6, 0}}) {
+    // A stored level from any earlier list of layouts goes on round this one.
+    const int count = static_cast<int>(game.Manager().levels.size());
+    ASSERT_GE(count, 30);
+    for (const auto& [stored, layout] : {std::pair{5, 5}, std::pair{count + 7, 7}, std::pair{count, 0}}) {
         AppCore::DataManager::Instance()->DataContainer().SetLevel(stored);
         Velkar::LevelManager* before = &game.Manager();
         game.Manager().Restart();
