@@ -9,6 +9,7 @@
 #include "engine/core/log.h"
 #include "engine/core/object_tree.h"
 #include "engine/core/random.h"
+#include "engine/core/reflection.h"
 
 namespace engine {
 namespace {
@@ -302,6 +303,19 @@ void Engine::RunTriggerEnter(Object& object, Collider& other) {
 
 // --- destruction
 
+namespace {
+
+// What a destroyed object or component was, for a reference used after it died.
+std::string Epitaph(const Object& object) {
+    return "object '" + object.Path() + "'";
+}
+std::string Epitaph(const Component& component) {
+    const TypeInfo* type = component.Type();
+    return (type ? type->name : std::string("component")) + " on '" + component.GetObject().Path() + "'";
+}
+
+}  // namespace
+
 void Engine::QueueDestroy(Object& object) {
     if (object.destroyed_) return;
     // Everything below reads as destroyed at once; moments stop at once.
@@ -310,10 +324,10 @@ void Engine::QueueDestroy(Object& object) {
         Object* at = stack.back();
         stack.pop_back();
         at->destroyed_ = true;
-        at->MarkDead();
+        at->MarkDead([at] { return Epitaph(*at); });
         for (auto& component : at->components_) {
             component->destroyed_ = true;
-            component->MarkDead();
+            component->MarkDead([&component] { return Epitaph(*component); });
             Unregister(*component);
             component->StopAllRoutines();
         }
@@ -326,7 +340,7 @@ void Engine::QueueDestroy(Object& object) {
 void Engine::QueueDestroy(Component& component) {
     if (component.destroyed_) return;
     component.destroyed_ = true;
-    component.MarkDead();
+    component.MarkDead([&component] { return Epitaph(component); });
     Unregister(component);
     component.StopAllRoutines();
     destroyComponentQueue_.push_back(&component);

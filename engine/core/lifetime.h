@@ -4,12 +4,20 @@
 #pragma once
 
 #include <memory>
+#include <string>
+
+#include "engine/core/checked_build.h"
 
 namespace engine {
 
 namespace detail {
 struct Life {
     bool alive = true;
+#if VELKAR_CHECKED
+    // What the owner was ("Velkar::Enemy on 'Level/Track/Enemy'"), for the message of a
+    // reference used after it was destroyed; empty when it went without a Destroy.
+    std::string epitaph;
+#endif
 };
 }  // namespace detail
 
@@ -38,6 +46,16 @@ protected:
     void MarkDead() {
         alive_ = false;
         if (life_) life_->alive = false;
+    }
+    // `describe()` says what died, for the references watching it; only checked builds call it.
+    template <class Describe>
+    void MarkDead(Describe&& describe) {
+        MarkDead();
+#if VELKAR_CHECKED
+        if (life_) life_->epitaph = describe();
+#else
+        (void)describe;
+#endif
     }
 
 private:

@@ -1,14 +1,27 @@
 // engine::Ref<T>: a weak reference to an object, a component or an interface one of them
 // implements. It reads as absent once its target is destroyed, so "is it still there?" and
 // "get it" are one call.
+//
+// `->` and `*` are for a target the caller knows is there. Checked builds (debug, sanitizers)
+// make sure: on an absent target they stop with a message naming the reference's type and
+// what the target was; release builds do not check.
 #pragma once
 
 #include <memory>
+#include <string_view>
 #include <type_traits>
 
+#include "engine/core/checked_build.h"
 #include "engine/core/lifetime.h"
+#include "engine/core/type_name.h"
 
 namespace engine {
+
+namespace detail {
+// Stops the program: a Ref<`type`> was dereferenced with no target (`life` null: it never had
+// one).
+[[noreturn]] void AbsentTargetUsed(std::string_view type, const Life* life);
+}  // namespace detail
 
 template <class T>
 class Ref {
@@ -25,8 +38,8 @@ public:
     Ref(const Ref<U>& other) : ptr_(other.ptr_), life_(other.life_) {}
 
     T* Get() const { return life_ && life_->alive ? ptr_ : nullptr; }
-    T* operator->() const { return Get(); }
-    T& operator*() const { return *Get(); }
+    T* operator->() const { return Checked(); }
+    T& operator*() const { return *Checked(); }
     explicit operator bool() const { return Get() != nullptr; }
     void Reset() {
         ptr_ = nullptr;
@@ -43,6 +56,18 @@ public:
 private:
     template <class U>
     friend class Ref;
+
+    T* Checked() const {
+#if VELKAR_CHECKED
+        T* target = Get();
+        if (!target) [[unlikely]]
+            detail::AbsentTargetUsed(detail::TypeName<T>(), life_.get());
+        return target;
+#else
+        return Get();
+#endif
+    }
+
     T* ptr_ = nullptr;
     std::shared_ptr<detail::Life> life_;
 };

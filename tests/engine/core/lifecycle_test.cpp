@@ -169,3 +169,32 @@ TEST_F(Lifecycle, TemplateCopiesRemapReferencesInsideTheTreeAndKeepOutsideOnes) 
 }
 
 }  // namespace
+
+namespace {
+
+// A reference used with `->` or `*` after its target is gone is a bug: checked builds stop
+// there, saying what the reference was for and what its target was.
+TEST_F(Lifecycle, UsingADeadReferenceStopsACheckedBuildNamingTheTypeAndTheTarget) {
+    if (!engine::kCheckedBuild) GTEST_SKIP() << "release builds do not check references";
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    Start();
+    engine::Object& root = engine::Object::Create("Root");
+    engine::Object& child = engine::Object::Create("Child", root);
+    engine::Ref<MomentRecorder> recorder(&Recorder(child, "c"));
+    engine::Ref<engine::Object> object(&child);
+    engine::Ref<MomentRecorder> alone(&Recorder(root, "r"));
+    const engine::Ref<engine::Object> never;
+    EXPECT_EQ(recorder->label, "c") << "a live target is used as it is";
+    engine::Destroy(*alone);
+    engine::Destroy(root);
+
+    EXPECT_DEATH((void)recorder->label.size(),
+                 "Ref<velkar_test::MomentRecorder> used with no target: its target, "
+                 "velkar_test::MomentRecorder on 'Root/Child', was destroyed");
+    EXPECT_DEATH((void)(*object).Name(),
+                 "Ref<engine::Object> .*its target, object 'Root/Child', was destroyed");
+    EXPECT_DEATH((void)alone->label, "velkar_test::MomentRecorder on 'Root', was destroyed");
+    EXPECT_DEATH((void)never->Name(), "Ref<engine::Object> used with no target: it was never given one");
+}
+
+}  // namespace
