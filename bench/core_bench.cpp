@@ -112,5 +112,5 @@ BENCHMARK(BM_LoadLargeScene)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 VELKAR_REFLECT(Spinner) {
-    type.Field("speed", &Spinner::speed);
+    type.Field<&Spinner::speed>();
 }

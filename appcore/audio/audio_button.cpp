@@ -5,7 +5,7 @@
 #include "engine/audio/audio_clip.h"
 
 VELKAR_REFLECT(AppCore::AudioButton) {
-    type.Field("_audioClip", &AudioButton::_audioClip);
+    type.Field<&AudioButton::_audioClip>();
 }
 
 namespace AppCore {

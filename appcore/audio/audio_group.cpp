@@ -6,7 +6,7 @@
 #include "engine/audio/audio_clip.h"
 
 VELKAR_REFLECT(AppCore::AudioGroup) {
-    type.Field("_id", &AudioGroup::_id).Field("_settings", &AudioGroup::_settings);
+    type.Field<&AudioGroup::_id>().Field<&AudioGroup::_settings>();
 }
 
 namespace AppCore {

@@ -3,10 +3,10 @@
 #include "engine/tween/tweens.h"
 
 VELKAR_REFLECT(AppCore::AudioSettingsLayer) {
-    type.Field("_volume", &AudioSettingsLayer::_volume)
-        .Field("_pitch", &AudioSettingsLayer::_pitch)
-        .Field("_mute", &AudioSettingsLayer::_mute)
-        .Field("_pause", &AudioSettingsLayer::_pause);
+    type.Field<&AudioSettingsLayer::_volume>()
+        .Field<&AudioSettingsLayer::_pitch>()
+        .Field<&AudioSettingsLayer::_mute>()
+        .Field<&AudioSettingsLayer::_pause>();
 }
 
 namespace AppCore {

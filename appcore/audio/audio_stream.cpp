@@ -13,10 +13,10 @@
 #include "engine/core/object.h"
 
 VELKAR_REFLECT(AppCore::AudioStream) {
-    type.Field("_id", &AudioStream::_id)
-        .Field("_source", &AudioStream::_source)
-        .Field("_settings", &AudioStream::_settings)
-        .Field("_overrideGroupFlags", &AudioStream::_overrideGroupFlags);
+    type.Field<&AudioStream::_id>()
+        .Field<&AudioStream::_source>()
+        .Field<&AudioStream::_settings>()
+        .Field<&AudioStream::_overrideGroupFlags>();
 }
 
 namespace AppCore {

@@ -6,25 +6,21 @@
 #include "engine/core/engine.h"
 
 VELKAR_REFLECT(AppCore::SceneManagementEditorSettings) {
-    type.Field("sceneToAdd", &AppCore::SceneManagementEditorSettings::sceneToAdd);
+    type.Field<&AppCore::SceneManagementEditorSettings::sceneToAdd>();
 }
 
 VELKAR_REFLECT(AppCore::CustomPrefsEditorSettings) {
-    type.Field("newPrefsKey", &AppCore::CustomPrefsEditorSettings::newPrefsKey);
+    type.Field<&AppCore::CustomPrefsEditorSettings::newPrefsKey>();
 }
 
 VELKAR_REFLECT(AppCore::ScreenshotToolEditorSettings) {
     using S = AppCore::ScreenshotToolEditorSettings;
-    type.Field("screenshotsPath", &S::screenshotsPath)
-        .Field("resolutionToAdd", &S::resolutionToAdd)
-        .Field("take", &S::take);
+    type.Field<&S::screenshotsPath>().Field<&S::resolutionToAdd>().Field<&S::take>();
 }
 
 VELKAR_REFLECT(AppCore::AppCoreEditorSettings) {
     using S = AppCore::AppCoreEditorSettings;
-    type.Field("sceneManagement", &S::sceneManagement)
-        .Field("customPrefs", &S::customPrefs)
-        .Field("screenshotTool", &S::screenshotTool);
+    type.Field<&S::sceneManagement>().Field<&S::customPrefs>().Field<&S::screenshotTool>();
 }
 
 namespace AppCore {

@@ -6,11 +6,11 @@
 
 VELKAR_REFLECT(AppCore::AppCoreSettings) {
     using S = AppCore::AppCoreSettings;
-    type.Field("initialization", &S::initialization)
-        .Field("sceneManagement", &S::sceneManagement)
-        .Field("customPrefs", &S::customPrefs)
-        .Field("optionalManagers", &S::optionalManagers)
-        .Field("encryptedPrefs", &S::encryptedPrefs);
+    type.Field<&S::initialization>()
+        .Field<&S::sceneManagement>()
+        .Field<&S::customPrefs>()
+        .Field<&S::optionalManagers>()
+        .Field<&S::encryptedPrefs>();
 }
 
 namespace AppCore {

@@ -3,26 +3,26 @@
 #include "appcore/persistence/json_client.h"
 
 VELKAR_REFLECT(AppCore::InitializationSettings) {
-    type.Field("serviceInitializers", &AppCore::InitializationSettings::serviceInitializers);
+    type.Field<&AppCore::InitializationSettings::serviceInitializers>();
 }
 
 VELKAR_REFLECT(AppCore::SceneManagementSettings) {
     using S = AppCore::SceneManagementSettings;
-    type.Field("firstSceneConditionEnabled", &S::firstSceneConditionEnabled)
-        .Field("firstSceneLoadCondition", &S::firstSceneLoadCondition)
-        .Field("firstSceneToLoad", &S::firstSceneToLoad)
-        .Field("sceneEnums", &S::sceneEnums)
-        .Field("sceneNames", &S::sceneNames);
+    type.Field<&S::firstSceneConditionEnabled>()
+        .Field<&S::firstSceneLoadCondition>()
+        .Field<&S::firstSceneToLoad>()
+        .Field<&S::sceneEnums>()
+        .Field<&S::sceneNames>();
 }
 
 VELKAR_REFLECT(AppCore::OptionManagersSettings) {
     using S = AppCore::OptionManagersSettings;
-    type.Field("jsonClient", &S::jsonClient)
-        .Field("networkManagerEnabled", &S::networkManagerEnabled)
-        .Field("inputManagerEnabled", &S::inputManagerEnabled)
-        .Field("frameHelpersEnabled", &S::frameHelpersEnabled)
-        .Field("tapticEnabled", &S::tapticEnabled)
-        .Field("tapticClient", &S::tapticClient);
+    type.Field<&S::jsonClient>()
+        .Field<&S::networkManagerEnabled>()
+        .Field<&S::inputManagerEnabled>()
+        .Field<&S::frameHelpersEnabled>()
+        .Field<&S::tapticEnabled>()
+        .Field<&S::tapticClient>();
 }
 
 namespace AppCore {

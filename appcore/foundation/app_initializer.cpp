@@ -3,7 +3,7 @@
 #include "engine/core/object.h"
 
 VELKAR_REFLECT(Pyxo::AppInitializer) {
-    type.Field("_amInstance", &AppInitializer::_amInstance);
+    type.Field<&AppInitializer::_amInstance>();
 }
 
 namespace Pyxo {

@@ -5,10 +5,10 @@
 #include <stdexcept>
 
 VELKAR_REFLECT(DaradEzivoduvora::FirstSceneLoadExampleCondition) {
-    type.Field("currentLevelInLevelManager", &FirstSceneLoadExampleCondition::currentLevelInLevelManager)
-        .Field("sceneNameStartsWith", &FirstSceneLoadExampleCondition::sceneNameStartsWith)
-        .Field("offset", &FirstSceneLoadExampleCondition::offset)
-        .Field("totalLevelsCount", &FirstSceneLoadExampleCondition::totalLevelsCount);
+    type.Field<&FirstSceneLoadExampleCondition::currentLevelInLevelManager>()
+        .Field<&FirstSceneLoadExampleCondition::sceneNameStartsWith>()
+        .Field<&FirstSceneLoadExampleCondition::offset>()
+        .Field<&FirstSceneLoadExampleCondition::totalLevelsCount>();
 }
 
 namespace DaradEzivoduvora {

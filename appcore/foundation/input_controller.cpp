@@ -6,7 +6,7 @@
 #include "engine/input/pointer.h"
 
 VELKAR_REFLECT(AppCore::InputController) {
-    type.Field("_mouseData", &InputController::_mouseData);
+    type.Field<&InputController::_mouseData>();
 }
 
 namespace AppCore {

@@ -7,13 +7,13 @@
 #include "engine/input/pointer.h"
 
 VELKAR_REFLECT(AppCore::MouseData) {
-    type.Field("_isTouching", &MouseData::_isTouching)
-        .Field("_touchTimeScaled", &MouseData::_touchTimeScaled)
-        .Field("_touchTimeUnscaled", &MouseData::_touchTimeUnscaled)
-        .Field("_previousFramePosition", &MouseData::_previousFramePosition)
-        .Field("_summaryDragDistance", &MouseData::_summaryDragDistance)
-        .Field("_summaryDragDelta", &MouseData::_summaryDragDelta)
-        .Field("_frameDragDelta", &MouseData::_frameDragDelta);
+    type.Field<&MouseData::_isTouching>()
+        .Field<&MouseData::_touchTimeScaled>()
+        .Field<&MouseData::_touchTimeUnscaled>()
+        .Field<&MouseData::_previousFramePosition>()
+        .Field<&MouseData::_summaryDragDistance>()
+        .Field<&MouseData::_summaryDragDelta>()
+        .Field<&MouseData::_frameDragDelta>();
 }
 
 namespace AppCore {

@@ -8,7 +8,7 @@
 #include "engine/core/time.h"
 
 VELKAR_REFLECT(AppCore::TimeManager) {
-    type.Field("_isPaused", &TimeManager::_isPaused);
+    type.Field<&TimeManager::_isPaused>();
 }
 
 namespace AppCore {

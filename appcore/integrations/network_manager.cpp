@@ -12,7 +12,7 @@
 #include "engine/net/network.h"
 
 VELKAR_REFLECT(AppCore::NetworkManager) {
-    type.Field("_hasConnection", &NetworkManager::_hasConnection);
+    type.Field<&NetworkManager::_hasConnection>();
 }
 
 namespace AppCore {

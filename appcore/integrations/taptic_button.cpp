@@ -3,7 +3,7 @@
 #include "appcore/integrations/taptic_manager.h"
 
 VELKAR_REFLECT(AppCore::TapticButton) {
-    type.Field("_tapticType", &TapticButton::_tapticType);
+    type.Field<&TapticButton::_tapticType>();
 }
 
 namespace AppCore {

@@ -8,7 +8,7 @@
 #include "engine/core/object.h"
 
 VELKAR_REFLECT(AppCore::TapticManager) {
-    type.Field("_tapticClient", &TapticManager::_tapticClient);
+    type.Field<&TapticManager::_tapticClient>();
 }
 
 namespace AppCore {

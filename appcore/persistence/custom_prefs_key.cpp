@@ -4,15 +4,15 @@
 
 VELKAR_REFLECT(AppCore::CustomPrefsKey) {
     using K = AppCore::CustomPrefsKey;
-    type.Field("open", &K::open)
-        .Field("name", &K::name)
-        .Field("dataType", &K::dataType)
-        .Field("jsonType", &K::jsonType)
-        .Field("encrypted", &K::encrypted)
-        .Field("defaultValuePresent", &K::defaultValuePresent)
-        .Field("defaultValueInt", &K::defaultValueInt)
-        .Field("defaultValueFloat", &K::defaultValueFloat)
-        .Field("defaultValueString", &K::defaultValueString);
+    type.Field<&K::open>()
+        .Field<&K::name>()
+        .Field<&K::dataType>()
+        .Field<&K::jsonType>()
+        .Field<&K::encrypted>()
+        .Field<&K::defaultValuePresent>()
+        .Field<&K::defaultValueInt>()
+        .Field<&K::defaultValueFloat>()
+        .Field<&K::defaultValueString>();
 }
 
 namespace AppCore {

@@ -1,7 +1,7 @@
 #include "appcore/persistence/custom_prefs_settings.h"
 
 VELKAR_REFLECT(AppCore::CustomPrefsSettings) {
-    type.Field("keys", &AppCore::CustomPrefsSettings::keys);
+    type.Field<&AppCore::CustomPrefsSettings::keys>();
 }
 
 namespace AppCore {

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 VELKAR_REFLECT(AppCore::EncryptedPrefsSettings) {
-    type.Field("privateKey", &AppCore::EncryptedPrefsSettings::privateKey)
-        .Field("keys", &AppCore::EncryptedPrefsSettings::keys);
+    type.Field<&AppCore::EncryptedPrefsSettings::privateKey>()
+        .Field<&AppCore::EncryptedPrefsSettings::keys>();
 }
 
 namespace AppCore {

@@ -8,20 +8,20 @@ VELKAR_ENUM(AppCore::Counter::RoundType, {{"None", AppCore::Counter::RoundType::
                                           {"DropDecimal", AppCore::Counter::RoundType::DropDecimal}});
 
 VELKAR_REFLECT(AppCore::Counter) {
-    type.Field("_value", &Counter::_value)
-        .Field("_roundType", &Counter::_roundType)
-        .Field("_clamp", &Counter::_clamp)
-        .Field("_clampRange", &Counter::_clampRange)
-        .Field("_addOperation", &Counter::_addOperation)
-        .Field("_substractOperation", &Counter::_substractOperation)
-        .Field("_multiplyOperation", &Counter::_multiplyOperation)
-        .Field("_divideOperation", &Counter::_divideOperation);
+    type.Field<&Counter::_value>()
+        .Field<&Counter::_roundType>()
+        .Field<&Counter::_clamp>()
+        .Field<&Counter::_clampRange>()
+        .Field<&Counter::_addOperation>()
+        .Field<&Counter::_substractOperation>()
+        .Field<&Counter::_multiplyOperation>()
+        .Field<&Counter::_divideOperation>();
 }
 VELKAR_REFLECT(AppCore::Counter::ClampSettings) {
-    type.Field("_min", &ClampSettings::_min).Field("_max", &ClampSettings::_max);
+    type.Field<&ClampSettings::_min>().Field<&ClampSettings::_max>();
 }
 VELKAR_REFLECT(AppCore::Counter::Operation) {
-    type.Field("_multiplier", &Operation::_multiplier);
+    type.Field<&Operation::_multiplier>();
 }
 VELKAR_REFLECT(AppCore::Counter::AddOperation) {}
 VELKAR_REFLECT(AppCore::Counter::SubstractOperation) {}

@@ -10,9 +10,7 @@
 #include "engine/core/object.h"
 
 VELKAR_REFLECT(AppCore::Pool) {
-    type.Field("_prefab", &Pool::_prefab)
-        .Field("_prefabTemplate", &Pool::_prefabTemplate)
-        .Field("_initialCount", &Pool::_initialCount);
+    type.Field<&Pool::_prefab>().Field<&Pool::_prefabTemplate>().Field<&Pool::_initialCount>();
 }
 
 namespace AppCore {

@@ -8,9 +8,9 @@
 #include "engine/core/object.h"
 
 VELKAR_REFLECT(AppCore::PoolsManager) {
-    type.Field("_objectsForPooling", &PoolsManager::_objectsForPooling)
-        .Field("_templatesForPooling", &PoolsManager::_templatesForPooling)
-        .Field("_initialCountPerType", &PoolsManager::_initialCountPerType);
+    type.Field<&PoolsManager::_objectsForPooling>()
+        .Field<&PoolsManager::_templatesForPooling>()
+        .Field<&PoolsManager::_initialCountPerType>();
 }
 
 namespace AppCore {

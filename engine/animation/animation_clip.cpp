@@ -8,25 +8,25 @@
 namespace engine {
 
 VELKAR_REFLECT(engine::Vec3Key) {
-    type.Field("time", &Vec3Key::time).Field("value", &Vec3Key::value);
+    type.Field<&Vec3Key::time>().Field<&Vec3Key::value>();
 }
 VELKAR_REFLECT(engine::QuatKey) {
-    type.Field("time", &QuatKey::time).Field("value", &QuatKey::value);
+    type.Field<&QuatKey::time>().Field<&QuatKey::value>();
 }
 VELKAR_REFLECT(engine::ClipTrack) {
-    type.Field("path", &ClipTrack::path)
-        .Field("position", &ClipTrack::position)
-        .Field("rotation", &ClipTrack::rotation)
-        .Field("scale", &ClipTrack::scale);
+    type.Field<&ClipTrack::path>()
+        .Field<&ClipTrack::position>()
+        .Field<&ClipTrack::rotation>()
+        .Field<&ClipTrack::scale>();
 }
 VELKAR_REFLECT(engine::ClipEvent) {
-    type.Field("time", &ClipEvent::time).Field("function", &ClipEvent::function);
+    type.Field<&ClipEvent::time>().Field<&ClipEvent::function>();
 }
 VELKAR_REFLECT(engine::AnimationClip) {
-    type.Field("length", &AnimationClip::length)
-        .Field("loop", &AnimationClip::loop)
-        .Field("tracks", &AnimationClip::tracks)
-        .Field("events", &AnimationClip::events);
+    type.Field<&AnimationClip::length>()
+        .Field<&AnimationClip::loop>()
+        .Field<&AnimationClip::tracks>()
+        .Field<&AnimationClip::events>();
 }
 
 namespace {

@@ -11,7 +11,7 @@
 namespace engine {
 
 VELKAR_REFLECT(engine::Animator) {
-    type.Field("controller", &Animator::controller_).Field("speed", &Animator::speed_);
+    type.Field<&Animator::controller_>().Field<&Animator::speed_>();
 }
 
 namespace {

@@ -12,33 +12,33 @@ VELKAR_ENUM(engine::AnimatorConditionMode,
             {{"If", engine::AnimatorConditionMode::If}, {"IfNot", engine::AnimatorConditionMode::IfNot}});
 
 VELKAR_REFLECT(engine::AnimatorParameter) {
-    type.Field("name", &AnimatorParameter::name)
-        .Field("type", &AnimatorParameter::type)
-        .Field("defaultBool", &AnimatorParameter::defaultBool);
+    type.Field<&AnimatorParameter::name>()
+        .Field<&AnimatorParameter::type>()
+        .Field<&AnimatorParameter::defaultBool>();
 }
 VELKAR_REFLECT(engine::AnimatorCondition) {
-    type.Field("parameter", &AnimatorCondition::parameter).Field("mode", &AnimatorCondition::mode);
+    type.Field<&AnimatorCondition::parameter>().Field<&AnimatorCondition::mode>();
 }
 VELKAR_REFLECT(engine::AnimatorTransition) {
-    type.Field("to", &AnimatorTransition::to)
-        .Field("conditions", &AnimatorTransition::conditions)
-        .Field("hasExitTime", &AnimatorTransition::hasExitTime)
-        .Field("exitTime", &AnimatorTransition::exitTime)
-        .Field("duration", &AnimatorTransition::duration)
-        .Field("offset", &AnimatorTransition::offset)
-        .Field("canTransitionToSelf", &AnimatorTransition::canTransitionToSelf);
+    type.Field<&AnimatorTransition::to>()
+        .Field<&AnimatorTransition::conditions>()
+        .Field<&AnimatorTransition::hasExitTime>()
+        .Field<&AnimatorTransition::exitTime>()
+        .Field<&AnimatorTransition::duration>()
+        .Field<&AnimatorTransition::offset>()
+        .Field<&AnimatorTransition::canTransitionToSelf>();
 }
 VELKAR_REFLECT(engine::AnimatorState) {
-    type.Field("name", &AnimatorState::name)
-        .Field("clip", &AnimatorState::clip)
-        .Field("speed", &AnimatorState::speed)
-        .Field("transitions", &AnimatorState::transitions);
+    type.Field<&AnimatorState::name>()
+        .Field<&AnimatorState::clip>()
+        .Field<&AnimatorState::speed>()
+        .Field<&AnimatorState::transitions>();
 }
 VELKAR_REFLECT(engine::AnimatorController) {
-    type.Field("parameters", &AnimatorController::parameters)
-        .Field("defaultState", &AnimatorController::defaultState)
-        .Field("states", &AnimatorController::states)
-        .Field("anyStateTransitions", &AnimatorController::anyStateTransitions);
+    type.Field<&AnimatorController::parameters>()
+        .Field<&AnimatorController::defaultState>()
+        .Field<&AnimatorController::states>()
+        .Field<&AnimatorController::anyStateTransitions>();
 }
 
 namespace {

@@ -4,7 +4,7 @@
 //   // player.h, inside the class:   VELKAR_REFLECTED(Player)
 //   // player.cpp:
 //   VELKAR_REFLECT(Velkar::Player) {
-//       type.Field("forwardSpeed", &Player::forwardSpeed)
+//       type.Field<&Player::forwardSpeed>()        // "forwardSpeed", named after the member
 //           .Operation("Restart", &Player::Restart);
 //   }
 //
@@ -34,6 +34,7 @@ using OperationArgument = std::variant<std::monostate, bool, int, float, std::st
 struct FieldInfo {
     std::string name;
     const TypeDesc* desc = nullptr;
+    std::type_index type = typeid(void);  // the member's C++ type
     // The field's address inside its owner. The owner pointer is a Component* for
     // component types and a pointer to the record itself for plain records.
     std::function<void*(void*)> address;
@@ -85,15 +86,53 @@ const TypeInfo* TypeOf() {
     return reflection::Find(typeid(T));
 }
 
+namespace reflection {
+
+template <class P>
+struct MemberPointer {};
+template <class C, class M>
+struct MemberPointer<M C::*> {
+    using Type = M;
+};
+
+// The name content gives the field of a data member: the member's own name, less the trailing
+// underscore of a private member ("forwardSpeed" for forwardSpeed and forwardSpeed_). A name
+// with a leading underscore ("_fadeDuration") is the content's name as it is.
+template <auto Member>
+constexpr std::string_view FieldName() {
+    if constexpr (!std::is_member_object_pointer_v<decltype(Member)>) {
+        return {};
+    } else {
+        std::string_view signature = __PRETTY_FUNCTION__;  // "... [with auto Member = &Ns::Type::name; ...]"
+        const std::size_t from = signature.find("Member = ") + 9;
+        std::string_view member = signature.substr(from, signature.find_first_of(";]", from) - from);
+        member.remove_prefix(member.rfind("::") + 2);
+        if (member.size() > 1 && member.back() == '_' && member.front() != '_') member.remove_suffix(1);
+        return member;
+    }
+}
+
+}  // namespace reflection
+
+// The storage of `owner`'s field `name` as a V, or null when the type has no such field or the
+// field is not a V. For tests and tools that set the fields content would.
+template <class V>
+V* FieldByName(Component& owner, std::string_view name);
+
 template <class T>
 class TypeBuilder {
 public:
     explicit TypeBuilder(TypeInfo& info) : info_(info) {}
 
-    template <class M>
-    TypeBuilder& Field(std::string name, M T::*member) {
-        info_.fields.push_back(FieldInfo{std::move(name), &DescOf<M>(),
-                                         [member](void* owner) -> void* { return &(Cast(owner)->*member); }});
+    // A field named after its member: type.Field<&Player::forwardSpeed>() is "forwardSpeed"
+    // (see reflection::FieldName).
+    template <auto Member>
+    TypeBuilder& Field() {
+        using M = typename reflection::MemberPointer<decltype(Member)>::Type;
+        constexpr std::string_view name = reflection::FieldName<Member>();
+        static_assert(!name.empty(), "a field is a data member: &Type::member");
+        info_.fields.push_back(FieldInfo{std::string(name), &DescOf<M>(), typeid(M),
+                                         [](void* owner) -> void* { return &(Cast(owner)->*Member); }});
         return *this;
     }
 
@@ -181,6 +220,14 @@ bool RegisterEnum(const char* name, std::vector<std::pair<std::string, E>> membe
 }
 
 }  // namespace reflection
+
+template <class V>
+V* FieldByName(Component& owner, std::string_view name) {
+    const TypeInfo* type = owner.Type();
+    const FieldInfo* field = type ? type->FindField(name) : nullptr;
+    if (!field || field->type != typeid(V)) return nullptr;
+    return static_cast<V*>(field->address(&owner));
+}
 
 template <class E>
 const EnumInfo& EnumInfoOf() {

@@ -3,7 +3,7 @@
 namespace engine {
 
 VELKAR_REFLECT(engine::BoxCollider) {
-    type.Field("size", &BoxCollider::size_);
+    type.Field<&BoxCollider::size_>();
 }
 
 void BoxCollider::SetSize(const Vec3& size) {

@@ -9,9 +9,9 @@
 namespace engine {
 
 VELKAR_REFLECT(engine::CapsuleCollider) {
-    type.Field("radius", &CapsuleCollider::radius_)
-        .Field("height", &CapsuleCollider::height_)
-        .Field("direction", &CapsuleCollider::direction_);
+    type.Field<&CapsuleCollider::radius_>()
+        .Field<&CapsuleCollider::height_>()
+        .Field<&CapsuleCollider::direction_>();
 }
 
 void CapsuleCollider::SetRadius(float radius) {

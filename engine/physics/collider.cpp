@@ -8,9 +8,7 @@
 namespace engine {
 
 VELKAR_REFLECT(engine::Collider) {
-    type.Field("isTrigger", &Collider::isTrigger_)
-        .Field("layer", &Collider::layer_)
-        .Field("center", &Collider::center_);
+    type.Field<&Collider::isTrigger_>().Field<&Collider::layer_>().Field<&Collider::center_>();
 }
 
 Collider::~Collider() = default;

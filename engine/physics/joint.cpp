@@ -9,16 +9,16 @@ VELKAR_ENUM(engine::JointKind,
             {{"Hinge", engine::JointKind::Hinge}, {"ConeTwist", engine::JointKind::ConeTwist}});
 
 VELKAR_REFLECT(engine::Joint) {
-    type.Field("kind", &Joint::kind_)
-        .Field("connectedBody", &Joint::connectedBody_)
-        .Field("anchor", &Joint::anchor_)
-        .Field("axis", &Joint::axis_)
-        .Field("lowerLimit", &Joint::lowerLimit_)
-        .Field("upperLimit", &Joint::upperLimit_)
-        .Field("swingSpan1", &Joint::swingSpan1_)
-        .Field("swingSpan2", &Joint::swingSpan2_)
-        .Field("twistSpan", &Joint::twistSpan_)
-        .Field("enableCollision", &Joint::enableCollision_);
+    type.Field<&Joint::kind_>()
+        .Field<&Joint::connectedBody_>()
+        .Field<&Joint::anchor_>()
+        .Field<&Joint::axis_>()
+        .Field<&Joint::lowerLimit_>()
+        .Field<&Joint::upperLimit_>()
+        .Field<&Joint::swingSpan1_>()
+        .Field<&Joint::swingSpan2_>()
+        .Field<&Joint::twistSpan_>()
+        .Field<&Joint::enableCollision_>();
 }
 
 Joint::~Joint() = default;

@@ -3,7 +3,7 @@
 namespace engine {
 
 VELKAR_REFLECT(engine::MeshCollider) {
-    type.Field("vertices", &MeshCollider::vertices_).Field("indices", &MeshCollider::indices_);
+    type.Field<&MeshCollider::vertices_>().Field<&MeshCollider::indices_>();
 }
 
 void MeshCollider::SetMesh(std::vector<Vec3> vertices, std::vector<int> indices) {

@@ -3,9 +3,9 @@
 namespace engine {
 
 VELKAR_REFLECT(engine::PhysicsSettings) {
-    type.Field("gravity", &PhysicsSettings::gravity)
-        .Field("layerNames", &PhysicsSettings::layerNames)
-        .Field("ignoredLayerPairs", &PhysicsSettings::ignoredLayerPairs);
+    type.Field<&PhysicsSettings::gravity>()
+        .Field<&PhysicsSettings::layerNames>()
+        .Field<&PhysicsSettings::ignoredLayerPairs>();
 }
 
 }  // namespace engine

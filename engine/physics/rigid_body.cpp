@@ -5,11 +5,11 @@
 namespace engine {
 
 VELKAR_REFLECT(engine::RigidBody) {
-    type.Field("mass", &RigidBody::mass_)
-        .Field("isKinematic", &RigidBody::isKinematic_)
-        .Field("useGravity", &RigidBody::useGravity_)
-        .Field("drag", &RigidBody::drag_)
-        .Field("angularDrag", &RigidBody::angularDrag_);
+    type.Field<&RigidBody::mass_>()
+        .Field<&RigidBody::isKinematic_>()
+        .Field<&RigidBody::useGravity_>()
+        .Field<&RigidBody::drag_>()
+        .Field<&RigidBody::angularDrag_>();
 }
 
 RigidBody::~RigidBody() = default;

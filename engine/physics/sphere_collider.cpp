@@ -5,7 +5,7 @@
 namespace engine {
 
 VELKAR_REFLECT(engine::SphereCollider) {
-    type.Field("radius", &SphereCollider::radius_);
+    type.Field<&SphereCollider::radius_>();
 }
 
 void SphereCollider::SetRadius(float radius) {

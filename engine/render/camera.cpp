@@ -10,11 +10,11 @@
 namespace engine {
 
 VELKAR_REFLECT(engine::Camera) {
-    type.Field("fieldOfView", &Camera::fieldOfView)
-        .Field("nearClipPlane", &Camera::nearClipPlane)
-        .Field("farClipPlane", &Camera::farClipPlane)
-        .Field("skyHorizonColor", &Camera::skyHorizonColor)
-        .Field("skyTopColor", &Camera::skyTopColor);
+    type.Field<&Camera::fieldOfView>()
+        .Field<&Camera::nearClipPlane>()
+        .Field<&Camera::farClipPlane>()
+        .Field<&Camera::skyHorizonColor>()
+        .Field<&Camera::skyTopColor>();
 }
 
 Camera* Camera::Main() {

@@ -5,9 +5,9 @@
 namespace engine {
 
 VELKAR_REFLECT(engine::DirectionalLight) {
-    type.Field("color", &DirectionalLight::color)
-        .Field("intensity", &DirectionalLight::intensity)
-        .Field("ambientColor", &DirectionalLight::ambientColor);
+    type.Field<&DirectionalLight::color>()
+        .Field<&DirectionalLight::intensity>()
+        .Field<&DirectionalLight::ambientColor>();
 }
 
 Vec3 DirectionalLight::Direction() const {

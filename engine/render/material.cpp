@@ -15,10 +15,10 @@ VELKAR_ENUM(engine::BlendMode, {{"Opaque", engine::BlendMode::Opaque},
                                 {"Additive", engine::BlendMode::Additive}});
 
 VELKAR_REFLECT(engine::Material) {
-    type.Field("color", &Material::color_)
-        .Field("texture", &Material::texture_)
-        .Field("shading", &Material::shading_)
-        .Field("blend", &Material::blend_);
+    type.Field<&Material::color_>()
+        .Field<&Material::texture_>()
+        .Field<&Material::shading_>()
+        .Field<&Material::blend_>();
 }
 
 Material::Material(const engine::Color& color, Shading shading) : color_(color), shading_(shading) {}

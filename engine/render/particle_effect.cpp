@@ -10,35 +10,35 @@
 namespace engine {
 
 VELKAR_REFLECT(engine::ParticleBurst) {
-    type.Field("time", &ParticleBurst::time).Field("count", &ParticleBurst::count);
+    type.Field<&ParticleBurst::time>().Field<&ParticleBurst::count>();
 }
 
 VELKAR_ENUM(engine::SimulationSpace,
             {{"Local", engine::SimulationSpace::Local}, {"World", engine::SimulationSpace::World}});
 
 VELKAR_REFLECT(engine::ParticleEffect) {
-    type.Field("duration", &ParticleEffect::duration)
-        .Field("looping", &ParticleEffect::looping)
-        .Field("playOnAwake", &ParticleEffect::playOnAwake)
-        .Field("startLifetime", &ParticleEffect::startLifetime)
-        .Field("startSpeed", &ParticleEffect::startSpeed)
-        .Field("startSize", &ParticleEffect::startSize)
-        .Field("startRotation", &ParticleEffect::startRotation)
-        .Field("angularSpeed", &ParticleEffect::angularSpeed)
-        .Field("startColor", &ParticleEffect::startColor)
-        .Field("randomColors", &ParticleEffect::randomColors)
-        .Field("gravity", &ParticleEffect::gravity)
-        .Field("spreadAngle", &ParticleEffect::spreadAngle)
-        .Field("shapeRadius", &ParticleEffect::shapeRadius)
-        .Field("rateOverTime", &ParticleEffect::rateOverTime)
-        .Field("bursts", &ParticleEffect::bursts)
-        .Field("sizeOverLife", &ParticleEffect::sizeOverLife)
-        .Field("colorOverLifeStart", &ParticleEffect::colorOverLifeStart)
-        .Field("colorOverLifeEnd", &ParticleEffect::colorOverLifeEnd)
-        .Field("maxParticles", &ParticleEffect::maxParticles)
-        .Field("simulationSpace", &ParticleEffect::simulationSpace)
-        .Field("material", &ParticleEffect::material)
-        .Field("mesh", &ParticleEffect::mesh)
+    type.Field<&ParticleEffect::duration>()
+        .Field<&ParticleEffect::looping>()
+        .Field<&ParticleEffect::playOnAwake>()
+        .Field<&ParticleEffect::startLifetime>()
+        .Field<&ParticleEffect::startSpeed>()
+        .Field<&ParticleEffect::startSize>()
+        .Field<&ParticleEffect::startRotation>()
+        .Field<&ParticleEffect::angularSpeed>()
+        .Field<&ParticleEffect::startColor>()
+        .Field<&ParticleEffect::randomColors>()
+        .Field<&ParticleEffect::gravity>()
+        .Field<&ParticleEffect::spreadAngle>()
+        .Field<&ParticleEffect::shapeRadius>()
+        .Field<&ParticleEffect::rateOverTime>()
+        .Field<&ParticleEffect::bursts>()
+        .Field<&ParticleEffect::sizeOverLife>()
+        .Field<&ParticleEffect::colorOverLifeStart>()
+        .Field<&ParticleEffect::colorOverLifeEnd>()
+        .Field<&ParticleEffect::maxParticles>()
+        .Field<&ParticleEffect::simulationSpace>()
+        .Field<&ParticleEffect::material>()
+        .Field<&ParticleEffect::mesh>()
         .Operation("Play", &ParticleEffect::Play)
         .Operation("Stop", &ParticleEffect::Stop);
 }

@@ -6,9 +6,7 @@
 namespace engine {
 
 VELKAR_REFLECT(engine::Renderer) {
-    type.Field("mesh", &Renderer::mesh)
-        .Field("materials", &Renderer::materials)
-        .Field("visible", &Renderer::visible);
+    type.Field<&Renderer::mesh>().Field<&Renderer::materials>().Field<&Renderer::visible>();
 }
 
 std::shared_ptr<Material> Renderer::SharedMaterial(int slot) const {

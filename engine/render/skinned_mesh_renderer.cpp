@@ -3,7 +3,7 @@
 namespace engine {
 
 VELKAR_REFLECT(engine::SkinnedMeshRenderer) {
-    type.Field("bones", &SkinnedMeshRenderer::bones);
+    type.Field<&SkinnedMeshRenderer::bones>();
 }
 
 void SkinnedMeshRenderer::Skin(std::vector<Vec3>& positions, std::vector<Vec3>& normals) const {

@@ -11,10 +11,10 @@
 namespace engine {
 
 VELKAR_REFLECT(engine::SplineRoadMesh) {
-    type.Field("width", &SplineRoadMesh::width)
-        .Field("thickness", &SplineRoadMesh::thickness)
-        .Field("uvLength", &SplineRoadMesh::uvLength)
-        .Field("step", &SplineRoadMesh::step);
+    type.Field<&SplineRoadMesh::width>()
+        .Field<&SplineRoadMesh::thickness>()
+        .Field<&SplineRoadMesh::uvLength>()
+        .Field<&SplineRoadMesh::step>();
 }
 
 void SplineRoadMesh::OnCreate() {

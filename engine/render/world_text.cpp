@@ -7,10 +7,10 @@ VELKAR_ENUM(engine::TextAlignment, {{"Left", engine::TextAlignment::Left},
                                     {"Right", engine::TextAlignment::Right}});
 
 VELKAR_REFLECT(engine::WorldText) {
-    type.Field("text", &WorldText::text_)
-        .Field("color", &WorldText::color_)
-        .Field("characterSize", &WorldText::characterSize_)
-        .Field("alignment", &WorldText::alignment_);
+    type.Field<&WorldText::text_>()
+        .Field<&WorldText::color_>()
+        .Field<&WorldText::characterSize_>()
+        .Field<&WorldText::alignment_>();
 }
 
 }  // namespace engine

@@ -3,9 +3,9 @@
 #include "engine/core/object.h"
 
 VELKAR_REFLECT(engine::SplineShape) {
-    type.Field("points", &SplineShape::points_)
-        .Field("closed", &SplineShape::closed_)
-        .Field("normalizedInterpolation", &SplineShape::normalizedInterpolation_);
+    type.Field<&SplineShape::points_>()
+        .Field<&SplineShape::closed_>()
+        .Field<&SplineShape::normalizedInterpolation_>();
 }
 
 namespace engine {

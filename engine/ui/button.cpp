@@ -15,5 +15,5 @@ void Button::Press() {
 }  // namespace engine::ui
 
 VELKAR_REFLECT(engine::ui::Button) {
-    type.Field("onClick", &Button::onClick_);
+    type.Field<&Button::onClick_>();
 }

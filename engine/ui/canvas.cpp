@@ -35,10 +35,10 @@ VELKAR_ENUM(engine::ui::RenderMode, {{"ScreenOverlay", engine::ui::RenderMode::S
                                      {"World", engine::ui::RenderMode::World}});
 
 VELKAR_REFLECT(engine::ui::Canvas) {
-    type.Field("renderMode", &Canvas::renderMode)
-        .Field("sortingOrder", &Canvas::sortingOrder)
-        .Field("referenceResolution", &Canvas::referenceResolution)
-        .Field("match", &Canvas::match)
-        .Field("worldSize", &Canvas::worldSize)
-        .Field("unitsPerWorldUnit", &Canvas::unitsPerWorldUnit);
+    type.Field<&Canvas::renderMode>()
+        .Field<&Canvas::sortingOrder>()
+        .Field<&Canvas::referenceResolution>()
+        .Field<&Canvas::match>()
+        .Field<&Canvas::worldSize>()
+        .Field<&Canvas::unitsPerWorldUnit>();
 }

@@ -30,8 +30,8 @@ bool CanvasGroup::EffectiveInteractable(const Object& object) {
 }  // namespace engine::ui
 
 VELKAR_REFLECT(engine::ui::CanvasGroup) {
-    type.Field("alpha", &CanvasGroup::alpha_)
-        .Field("interactable", &CanvasGroup::interactable_)
-        .Field("blocksRaycasts", &CanvasGroup::blocksRaycasts_)
-        .Field("ignoreParentGroups", &CanvasGroup::ignoreParentGroups_);
+    type.Field<&CanvasGroup::alpha_>()
+        .Field<&CanvasGroup::interactable_>()
+        .Field<&CanvasGroup::blocksRaycasts_>()
+        .Field<&CanvasGroup::ignoreParentGroups_>();
 }

@@ -48,9 +48,9 @@ void Invoke(const EventList& list, const OperationArgument& dynamicArgument) {
 }  // namespace engine::ui
 
 VELKAR_REFLECT(engine::ui::EventBinding) {
-    type.Field("target", &EventBinding::target)
-        .Field("component", &EventBinding::component)
-        .Field("operation", &EventBinding::operation)
-        .Field("argumentType", &EventBinding::argumentType)
-        .Field("argument", &EventBinding::argument);
+    type.Field<&EventBinding::target>()
+        .Field<&EventBinding::component>()
+        .Field<&EventBinding::operation>()
+        .Field<&EventBinding::argumentType>()
+        .Field<&EventBinding::argument>();
 }

@@ -1,5 +1,5 @@
 #include "engine/ui/graphic.h"
 
 VELKAR_REFLECT(engine::ui::Graphic) {
-    type.Field("color", &Graphic::color_).Field("raycastTarget", &Graphic::raycastTarget_);
+    type.Field<&Graphic::color_>().Field<&Graphic::raycastTarget_>();
 }

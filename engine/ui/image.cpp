@@ -7,9 +7,9 @@ VELKAR_ENUM(engine::ui::FillMethod, {{"Horizontal", engine::ui::FillMethod::Hori
                                      {"Radial360", engine::ui::FillMethod::Radial360}});
 
 VELKAR_REFLECT(engine::ui::Image) {
-    type.Field("sprite", &Image::sprite_)
-        .Field("imageType", &Image::imageType_)
-        .Field("fillMethod", &Image::fillMethod_)
-        .Field("fillOrigin", &Image::fillOrigin_)
-        .Field("fillAmount", &Image::fillAmount_);
+    type.Field<&Image::sprite_>()
+        .Field<&Image::imageType_>()
+        .Field<&Image::fillMethod_>()
+        .Field<&Image::fillOrigin_>()
+        .Field<&Image::fillAmount_>();
 }

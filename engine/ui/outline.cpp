@@ -1,5 +1,5 @@
 #include "engine/ui/outline.h"
 
 VELKAR_REFLECT(engine::ui::Outline) {
-    type.Field("effectDistance", &Outline::effectDistance_).Field("effectColor", &Outline::effectColor_);
+    type.Field<&Outline::effectDistance_>().Field<&Outline::effectColor_>();
 }

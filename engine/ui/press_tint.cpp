@@ -7,7 +7,7 @@
 namespace engine::ui {
 
 VELKAR_REFLECT(engine::ui::PressTint) {
-    type.Field("pressedColor", &PressTint::pressedColor).Field("pressedScale", &PressTint::pressedScale);
+    type.Field<&PressTint::pressedColor>().Field<&PressTint::pressedScale>();
 }
 
 void PressTint::OnPointerDown(const PointerEventData&) {

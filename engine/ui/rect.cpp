@@ -10,9 +10,9 @@ void Rect::SetSize(Vec2 size) {
 }  // namespace engine::ui
 
 VELKAR_REFLECT(engine::ui::Rect) {
-    type.Field("anchorMin", &Rect::anchorMin_)
-        .Field("anchorMax", &Rect::anchorMax_)
-        .Field("pivot", &Rect::pivot_)
-        .Field("anchoredPosition", &Rect::anchoredPosition_)
-        .Field("sizeDelta", &Rect::sizeDelta_);
+    type.Field<&Rect::anchorMin_>()
+        .Field<&Rect::anchorMax_>()
+        .Field<&Rect::pivot_>()
+        .Field<&Rect::anchoredPosition_>()
+        .Field<&Rect::sizeDelta_>();
 }

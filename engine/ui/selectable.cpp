@@ -12,5 +12,5 @@ bool Selectable::IsInteractable() const {
 }  // namespace engine::ui
 
 VELKAR_REFLECT(engine::ui::Selectable) {
-    type.Field("interactable", &Selectable::interactable_);
+    type.Field<&Selectable::interactable_>();
 }

@@ -1,5 +1,5 @@
 #include "engine/ui/shadow.h"
 
 VELKAR_REFLECT(engine::ui::Shadow) {
-    type.Field("effectDistance", &Shadow::effectDistance_).Field("effectColor", &Shadow::effectColor_);
+    type.Field<&Shadow::effectDistance_>().Field<&Shadow::effectColor_>();
 }

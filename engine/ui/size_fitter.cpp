@@ -28,7 +28,7 @@ VELKAR_ENUM(engine::ui::FitMode, {{"Unconstrained", engine::ui::FitMode::Unconst
                                   {"PreferredSize", engine::ui::FitMode::PreferredSize}});
 
 VELKAR_REFLECT(engine::ui::SizeFitter) {
-    type.Field("horizontalFit", &SizeFitter::horizontalFit_)
-        .Field("verticalFit", &SizeFitter::verticalFit_)
-        .Field("padding", &SizeFitter::padding_);
+    type.Field<&SizeFitter::horizontalFit_>()
+        .Field<&SizeFitter::verticalFit_>()
+        .Field<&SizeFitter::padding_>();
 }

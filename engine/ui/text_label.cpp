@@ -23,8 +23,8 @@ VELKAR_ENUM(engine::ui::TextAlignment, {{"TopLeft", engine::ui::TextAlignment::T
                                         {"BottomRight", engine::ui::TextAlignment::BottomRight}});
 
 VELKAR_REFLECT(engine::ui::TextLabel) {
-    type.Field("text", &TextLabel::text_)
-        .Field("fontSize", &TextLabel::fontSize_)
-        .Field("alignment", &TextLabel::alignment_)
-        .Field("font", &TextLabel::font_);
+    type.Field<&TextLabel::text_>()
+        .Field<&TextLabel::fontSize_>()
+        .Field<&TextLabel::alignment_>()
+        .Field<&TextLabel::font_>();
 }

@@ -32,7 +32,5 @@ void Toggle::ShowState() {
 }  // namespace engine::ui
 
 VELKAR_REFLECT(engine::ui::Toggle) {
-    type.Field("isOn", &Toggle::isOn_)
-        .Field("graphic", &Toggle::graphic_)
-        .Field("onValueChanged", &Toggle::onValueChanged_);
+    type.Field<&Toggle::isOn_>().Field<&Toggle::graphic_>().Field<&Toggle::onValueChanged_>();
 }

@@ -56,8 +56,8 @@ VELKAR_ENUM(engine::ui::HorizontalAlignment, {{"Left", engine::ui::HorizontalAli
                                               {"Right", engine::ui::HorizontalAlignment::Right}});
 
 VELKAR_REFLECT(engine::ui::VerticalLayout) {
-    type.Field("spacing", &VerticalLayout::spacing_)
-        .Field("padding", &VerticalLayout::padding_)
-        .Field("childAlignment", &VerticalLayout::childAlignment_)
-        .Field("controlChildWidth", &VerticalLayout::controlChildWidth_);
+    type.Field<&VerticalLayout::spacing_>()
+        .Field<&VerticalLayout::padding_>()
+        .Field<&VerticalLayout::childAlignment_>()
+        .Field<&VerticalLayout::controlChildWidth_>();
 }

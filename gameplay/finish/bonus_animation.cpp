@@ -9,11 +9,11 @@
 namespace Velkar {
 
 VELKAR_REFLECT(Velkar::BonusAnimation) {
-    type.Field("color", &BonusAnimation::color)
-        .Field("cubeMeshRenderer", &BonusAnimation::cubeMeshRenderer)
-        .Field("texts", &BonusAnimation::texts)
-        .Field("confety", &BonusAnimation::confety)
-        .Field("animDuration", &BonusAnimation::animDuration);
+    type.Field<&BonusAnimation::color>()
+        .Field<&BonusAnimation::cubeMeshRenderer>()
+        .Field<&BonusAnimation::texts>()
+        .Field<&BonusAnimation::confety>()
+        .Field<&BonusAnimation::animDuration>();
 }
 
 void BonusAnimation::OnCreate() {

@@ -7,10 +7,10 @@
 namespace Velkar {
 
 VELKAR_REFLECT(Velkar::CameraController) {
-    type.Field("target", &CameraController::target)
-        .Field("followingForce", &CameraController::followingForce)
-        .Field("camera", &CameraController::camera)
-        .Field("finishPoint", &CameraController::finishPoint)
+    type.Field<&CameraController::target>()
+        .Field<&CameraController::followingForce>()
+        .Field<&CameraController::camera>()
+        .Field<&CameraController::finishPoint>()
         .Operation("ChangeToFinishPoint", &CameraController::ChangeToFinishPoint);
 }
 

@@ -8,7 +8,7 @@
 namespace Velkar {
 
 VELKAR_REFLECT(Velkar::CameraShake) {
-    type.Field("strength", &CameraShake::strength).Field("duration", &CameraShake::duration);
+    type.Field<&CameraShake::strength>().Field<&CameraShake::duration>();
 }
 
 void CameraShake::OnSceneStart() {

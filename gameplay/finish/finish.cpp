@@ -12,9 +12,7 @@
 namespace Velkar {
 
 VELKAR_REFLECT(Velkar::Finish) {
-    type.Field("confetti", &Finish::confetti)
-        .Field("boss", &Finish::boss)
-        .Field("bossForcePower", &Finish::bossForcePower);
+    type.Field<&Finish::confetti>().Field<&Finish::boss>().Field<&Finish::bossForcePower>();
 }
 
 void Finish::OnSceneStart() {

@@ -9,8 +9,7 @@
 namespace Velkar {
 
 VELKAR_REFLECT(Velkar::FinishEnemy) {
-    type.Field("moneyMultiplier", &FinishEnemy::moneyMultiplier)
-        .Operation("UpdateText", &FinishEnemy::UpdateText);
+    type.Field<&FinishEnemy::moneyMultiplier>().Operation("UpdateText", &FinishEnemy::UpdateText);
 }
 
 void FinishEnemy::Die() {

@@ -13,7 +13,7 @@
 namespace Velkar {
 
 VELKAR_REFLECT(Velkar::FinishFlags) {
-    type.Field("flags", &FinishFlags::flags).Field("endMainRoadParticle", &FinishFlags::endMainRoadParticle);
+    type.Field<&FinishFlags::flags>().Field<&FinishFlags::endMainRoadParticle>();
 }
 
 void FinishFlags::OnTriggerEnter(engine::Collider& other) {

@@ -5,11 +5,11 @@
 namespace Velkar {
 
 VELKAR_REFLECT(Velkar::TargerFollow) {
-    type.Field("target", &TargerFollow::target)
-        .Field("followX", &TargerFollow::followX)
-        .Field("followY", &TargerFollow::followY)
-        .Field("followZ", &TargerFollow::followZ)
-        .Field("offset", &TargerFollow::offset);
+    type.Field<&TargerFollow::target>()
+        .Field<&TargerFollow::followX>()
+        .Field<&TargerFollow::followY>()
+        .Field<&TargerFollow::followZ>()
+        .Field<&TargerFollow::offset>();
 }
 
 void TargerFollow::OnCreate() {

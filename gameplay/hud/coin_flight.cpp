@@ -15,8 +15,7 @@
 namespace Velkar {
 
 VELKAR_REFLECT(Velkar::CoinFlight) {
-    type.Field("flightDuration", &CoinFlight::flightDuration)
-        .Field("landingPunch", &CoinFlight::landingPunch);
+    type.Field<&CoinFlight::flightDuration>().Field<&CoinFlight::landingPunch>();
 }
 
 void CoinFlight::OnSceneStart() {

@@ -14,7 +14,7 @@
 #include "ui/utilities/missing_reference.h"
 
 VELKAR_REFLECT(Velkar::MoneyCountView) {
-    type.Field("floatingTextSpawner", &MoneyCountView::floatingTextSpawner);
+    type.Field<&MoneyCountView::floatingTextSpawner>();
 }
 
 namespace Velkar {

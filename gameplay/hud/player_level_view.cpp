@@ -15,13 +15,13 @@
 #include "ui/utilities/missing_reference.h"
 
 VELKAR_REFLECT(Velkar::PlayerLevelView) {
-    type.Field("player", &PlayerLevelView::player)
-        .Field("lvlDisplay", &PlayerLevelView::lvlDisplay)
-        .Field("lvlDifferenceDisplay", &PlayerLevelView::lvlDifferenceDisplay)
-        .Field("addLvlColor", &PlayerLevelView::addLvlColor)
-        .Field("removeLvlColor", &PlayerLevelView::removeLvlColor)
-        .Field("floatingTextAnimDuration", &PlayerLevelView::floatingTextAnimDuration)
-        .Field("maxRandomOffset", &PlayerLevelView::maxRandomOffset);
+    type.Field<&PlayerLevelView::player>()
+        .Field<&PlayerLevelView::lvlDisplay>()
+        .Field<&PlayerLevelView::lvlDifferenceDisplay>()
+        .Field<&PlayerLevelView::addLvlColor>()
+        .Field<&PlayerLevelView::removeLvlColor>()
+        .Field<&PlayerLevelView::floatingTextAnimDuration>()
+        .Field<&PlayerLevelView::maxRandomOffset>();
 }
 
 namespace Velkar {

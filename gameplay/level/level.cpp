@@ -5,8 +5,7 @@
 namespace Velkar {
 
 VELKAR_REFLECT(Velkar::Level) {
-    type.Field("startPlayerPathFollower", &Level::startPlayerPathFollower)
-        .Field("finalPoint", &Level::finalPoint);
+    type.Field<&Level::startPlayerPathFollower>().Field<&Level::finalPoint>();
 }
 
 PlayerPathFollower* Level::StartPlayerPathFollower() const {

@@ -19,10 +19,10 @@ namespace Velkar {
 engine::Ref<LevelManager> LevelManager::Instance;
 
 VELKAR_REFLECT(Velkar::LevelManager) {
-    type.Field("cameraController", &LevelManager::cameraController)
-        .Field("levels", &LevelManager::levels)
-        .Field("loadTestLevel", &LevelManager::loadTestLevel)
-        .Field("testLevel", &LevelManager::testLevel)
+    type.Field<&LevelManager::cameraController>()
+        .Field<&LevelManager::levels>()
+        .Field<&LevelManager::loadTestLevel>()
+        .Field<&LevelManager::testLevel>()
         .Operation("Win", &LevelManager::Win)
         .Operation("AddMoney", &LevelManager::AddMoney)
         .Operation("Restart", &LevelManager::Restart);

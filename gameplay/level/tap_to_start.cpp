@@ -12,7 +12,7 @@
 namespace Velkar {
 
 VELKAR_REFLECT(Velkar::TapToStart) {
-    type.Field("target", &TapToStart::target).Field("operation", &TapToStart::operation);
+    type.Field<&TapToStart::target>().Field<&TapToStart::operation>();
 }
 
 namespace {

@@ -8,8 +8,7 @@
 namespace Velkar {
 
 VELKAR_REFLECT(Velkar::PlayerPathFollower) {
-    type.Field("nextConnectedPathFollower", &PlayerPathFollower::nextConnectedPathFollower)
-        .Field("target", &PlayerPathFollower::target);
+    type.Field<&PlayerPathFollower::nextConnectedPathFollower>().Field<&PlayerPathFollower::target>();
 }
 
 float PlayerPathFollower::Lenght() const {

@@ -7,9 +7,9 @@
 namespace Velkar {
 
 VELKAR_REFLECT(Velkar::GroundShadow) {
-    type.Field("lift", &GroundShadow::lift)
-        .Field("shrinkPerMetre", &GroundShadow::shrinkPerMetre)
-        .Field("minimumScale", &GroundShadow::minimumScale);
+    type.Field<&GroundShadow::lift>()
+        .Field<&GroundShadow::shrinkPerMetre>()
+        .Field<&GroundShadow::minimumScale>();
 }
 
 void GroundShadow::OnCreate() {

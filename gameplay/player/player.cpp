@@ -23,13 +23,13 @@
 namespace Velkar {
 
 VELKAR_REFLECT(Velkar::Player) {
-    type.Field("lossOfLevelsOnDamage", &Player::lossOfLevelsOnDamage)
-        .Field("immortalityDuration", &Player::immortalityDuration)
-        .Field("splashParticles", &Player::splashParticles)
-        .Field("deadMaterial", &Player::deadMaterial)
-        .Field("jumpPower", &Player::jumpPower)
-        .Field("jumpDuration", &Player::jumpDuration)
-        .Field("rotateDuration", &Player::rotateDuration);
+    type.Field<&Player::lossOfLevelsOnDamage>()
+        .Field<&Player::immortalityDuration>()
+        .Field<&Player::splashParticles>()
+        .Field<&Player::deadMaterial>()
+        .Field<&Player::jumpPower>()
+        .Field<&Player::jumpDuration>()
+        .Field<&Player::rotateDuration>();
 }
 
 void Player::OnCreate() {

@@ -19,11 +19,11 @@
 namespace Velkar {
 
 VELKAR_REFLECT(Velkar::PlayerMovement) {
-    type.Field("forwardSpeed", &PlayerMovement::forwardSpeed)
-        .Field("horizontalSpeed", &PlayerMovement::horizontalSpeed)
-        .Field("maxHorizontalOffset", &PlayerMovement::maxHorizontalOffset)
-        .Field("jumpPower", &PlayerMovement::jumpPower)
-        .Field("jumpDuration", &PlayerMovement::jumpDuration)
+    type.Field<&PlayerMovement::forwardSpeed>()
+        .Field<&PlayerMovement::horizontalSpeed>()
+        .Field<&PlayerMovement::maxHorizontalOffset>()
+        .Field<&PlayerMovement::jumpPower>()
+        .Field<&PlayerMovement::jumpDuration>()
         .Operation("StartMove", &PlayerMovement::StartMove)
         .Operation("Jump", &PlayerMovement::Jump)
         .Operation("MoveBack", &PlayerMovement::MoveBack);

@@ -7,8 +7,8 @@
 namespace Velkar {
 
 VELKAR_REFLECT(Velkar::RagdollController) {
-    type.Field("forcePower", &RagdollController::forcePower)
-        .Operation("EnableRagdollAndAddForce", &RagdollController::EnableRagdollAndAddForce);
+    type.Field<&RagdollController::forcePower>().Operation("EnableRagdollAndAddForce",
+                                                           &RagdollController::EnableRagdollAndAddForce);
 }
 
 void RagdollController::EnableRagdollAndAddForce() {

@@ -14,17 +14,17 @@
 namespace Velkar {
 
 VELKAR_REFLECT(Velkar::Sword) {
-    type.Field("player", &Sword::player)
-        .Field("swordMiddle", &Sword::swordMiddle)
-        .Field("swordEnd", &Sword::swordEnd)
-        .Field("pivotForSwordEnd", &Sword::pivotForSwordEnd)
-        .Field("scabbardSwordPivot", &Sword::scabbardSwordPivot)
-        .Field("hitParticle", &Sword::hitParticle)
-        .Field("progress", &Sword::progress)
-        .Field("maxLenght", &Sword::maxLenght)
-        .Field("minLenght", &Sword::minLenght)
-        .Field("maxScale", &Sword::maxScale)
-        .Field("lvlForMax", &Sword::lvlForMax);
+    type.Field<&Sword::player>()
+        .Field<&Sword::swordMiddle>()
+        .Field<&Sword::swordEnd>()
+        .Field<&Sword::pivotForSwordEnd>()
+        .Field<&Sword::scabbardSwordPivot>()
+        .Field<&Sword::hitParticle>()
+        .Field<&Sword::progress>()
+        .Field<&Sword::maxLenght>()
+        .Field<&Sword::minLenght>()
+        .Field<&Sword::maxScale>()
+        .Field<&Sword::lvlForMax>();
 }
 
 void Sword::OnSceneStart() {

@@ -12,11 +12,11 @@
 #include "ui/utilities/missing_reference.h"
 
 VELKAR_REFLECT(Velkar::CanvasManager) {
-    type.Field("winPage", &CanvasManager::winPage)
-        .Field("losePage", &CanvasManager::losePage)
-        .Field("earnedCoinsPanel", &CanvasManager::earnedCoinsPanel)
-        .Field("moneyMultiplierDisplay", &CanvasManager::moneyMultiplierDisplay)
-        .Field("winAnimatedObjects", &CanvasManager::winAnimatedObjects);
+    type.Field<&CanvasManager::winPage>()
+        .Field<&CanvasManager::losePage>()
+        .Field<&CanvasManager::earnedCoinsPanel>()
+        .Field<&CanvasManager::moneyMultiplierDisplay>()
+        .Field<&CanvasManager::winAnimatedObjects>();
 }
 
 namespace Velkar {

@@ -7,16 +7,16 @@ namespace Velkar {
 engine::Ref<SFXManager> SFXManager::Instance;
 
 VELKAR_REFLECT(Velkar::SFXManager) {
-    type.Field("WinClip", &SFXManager::WinClip)
-        .Field("LoseClip", &SFXManager::LoseClip)
-        .Field("CollectCrystalClip", &SFXManager::CollectCrystalClip)
-        .Field("KillClip", &SFXManager::KillClip)
-        .Field("SwordWhooshClip", &SFXManager::SwordWhooshClip)
-        .Field("JumpClip", &SFXManager::JumpClip)
-        .Field("HitClip", &SFXManager::HitClip)
-        .Field("FinishFlagsClip", &SFXManager::FinishFlagsClip)
-        .Field("DieClip", &SFXManager::DieClip)
-        .Field("ButtonClip", &SFXManager::ButtonClip);
+    type.Field<&SFXManager::WinClip>()
+        .Field<&SFXManager::LoseClip>()
+        .Field<&SFXManager::CollectCrystalClip>()
+        .Field<&SFXManager::KillClip>()
+        .Field<&SFXManager::SwordWhooshClip>()
+        .Field<&SFXManager::JumpClip>()
+        .Field<&SFXManager::HitClip>()
+        .Field<&SFXManager::FinishFlagsClip>()
+        .Field<&SFXManager::DieClip>()
+        .Field<&SFXManager::ButtonClip>();
 }
 
 void SFXManager::OnCreate() {

@@ -8,7 +8,7 @@
 namespace Velkar {
 
 VELKAR_REFLECT(Velkar::ContactBurst) {
-    type.Field("burst", &ContactBurst::burst);
+    type.Field<&ContactBurst::burst>();
 }
 
 void ContactBurst::OnTriggerEnter(engine::Collider& other) {

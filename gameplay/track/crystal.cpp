@@ -13,7 +13,7 @@
 namespace Velkar {
 
 VELKAR_REFLECT(Velkar::Crystal) {
-    type.Field("pickUpParticle", &Crystal::pickUpParticle).Field("rotateSpeed", &Crystal::rotateSpeed);
+    type.Field<&Crystal::pickUpParticle>().Field<&Crystal::rotateSpeed>();
 }
 
 void Crystal::OnFrame() {

@@ -9,11 +9,11 @@
 namespace Velkar {
 
 VELKAR_REFLECT(Velkar::Enemy) {
-    type.Field("freeKill", &Enemy::freeKill)
-        .Field("needLevelToKill", &Enemy::needLevelToKill)
-        .Field("giveLevelsForKilling", &Enemy::giveLevelsForKilling)
-        .Field("defaultCharacter", &Enemy::defaultCharacter)
-        .Field("ragdollCharacter", &Enemy::ragdollCharacter);
+    type.Field<&Enemy::freeKill>()
+        .Field<&Enemy::needLevelToKill>()
+        .Field<&Enemy::giveLevelsForKilling>()
+        .Field<&Enemy::defaultCharacter>()
+        .Field<&Enemy::ragdollCharacter>();
 }
 
 void Enemy::Die() {

@@ -14,17 +14,17 @@
 namespace Velkar {
 
 VELKAR_REFLECT(Velkar::EnemyLevelView) {
-    type.Field("canDieColor", &EnemyLevelView::canDieColor)
-        .Field("cantDieColor", &EnemyLevelView::cantDieColor)
-        .Field("levelDisplay", &EnemyLevelView::levelDisplay)
-        .Field("bgImage", &EnemyLevelView::bgImage)
-        .Field("enemy", &EnemyLevelView::enemy)
-        .Field("stateIcon", &EnemyLevelView::stateIcon)
-        .Field("canDieSymbol", &EnemyLevelView::canDieSymbol)
-        .Field("cantDieSymbol", &EnemyLevelView::cantDieSymbol)
-        .Field("tintedParts", &EnemyLevelView::tintedParts)
-        .Field("canDieBodyColor", &EnemyLevelView::canDieBodyColor)
-        .Field("cantDieBodyColor", &EnemyLevelView::cantDieBodyColor);
+    type.Field<&EnemyLevelView::canDieColor>()
+        .Field<&EnemyLevelView::cantDieColor>()
+        .Field<&EnemyLevelView::levelDisplay>()
+        .Field<&EnemyLevelView::bgImage>()
+        .Field<&EnemyLevelView::enemy>()
+        .Field<&EnemyLevelView::stateIcon>()
+        .Field<&EnemyLevelView::canDieSymbol>()
+        .Field<&EnemyLevelView::cantDieSymbol>()
+        .Field<&EnemyLevelView::tintedParts>()
+        .Field<&EnemyLevelView::canDieBodyColor>()
+        .Field<&EnemyLevelView::cantDieBodyColor>();
 }
 
 void EnemyLevelView::OnSceneStart() {

@@ -12,10 +12,10 @@
 namespace Velkar {
 
 VELKAR_REFLECT(Velkar::KillFlash) {
-    type.Field("parts", &KillFlash::parts)
-        .Field("flashColor", &KillFlash::flashColor)
-        .Field("flashDuration", &KillFlash::flashDuration)
-        .Field("burst", &KillFlash::burst);
+    type.Field<&KillFlash::parts>()
+        .Field<&KillFlash::flashColor>()
+        .Field<&KillFlash::flashDuration>()
+        .Field<&KillFlash::burst>();
 }
 
 void KillFlash::OnSceneStart() {

@@ -33,21 +33,13 @@
 #include "engine/ui/text_label.h"
 #include "engine/ui/toggle.h"
 #include "engine/ui/ui_module.h"
+#include "support/set_field.h"
 #include "support/temp_content.h"
 #include "ui/buttons/image_sprite_toggle.h"
 
 namespace ui_kit_test {
 
-// Sets a component's registered field by its scene name (the kit's fields are private, as
-// scenes set them). V must be the field's own type.
-template <class V>
-void SetField(engine::Component& component, const std::string& name, V value) {
-    const engine::TypeInfo* type = component.Type();
-    ASSERT_NE(type, nullptr);
-    const engine::FieldInfo* field = type->FindField(name);
-    ASSERT_NE(field, nullptr) << name;
-    *static_cast<V*>(field->address(static_cast<engine::Component*>(&component))) = std::move(value);
-}
+using velkar_test::SetField;
 
 template <class T>
 engine::Ref<T> RefTo(T& target) {

@@ -5,10 +5,10 @@
 #include "ui/utilities/missing_reference.h"
 
 VELKAR_REFLECT(DaradEzivoduvora::UI::AnchorMoveAnimation) {
-    type.Field("_startPos", &AnchorMoveAnimation::_startPos)
-        .Field("_endPos", &AnchorMoveAnimation::_endPos)
-        .Field("_duration", &AnchorMoveAnimation::_duration)
-        .Field("_ease", &AnchorMoveAnimation::_ease)
+    type.Field<&AnchorMoveAnimation::_startPos>()
+        .Field<&AnchorMoveAnimation::_endPos>()
+        .Field<&AnchorMoveAnimation::_duration>()
+        .Field<&AnchorMoveAnimation::_ease>()
         .Operation("Play", &AnchorMoveAnimation::PlayDirection)
         .Operation("Stop", &AnchorMoveAnimation::Stop);
 }

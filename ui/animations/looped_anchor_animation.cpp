@@ -6,11 +6,11 @@
 #include "ui/utilities/missing_reference.h"
 
 VELKAR_REFLECT(DaradEzivoduvora::UI::LoopedAnchorAnimation) {
-    type.Field("_startPos", &LoopedAnchorAnimation::_startPos)
-        .Field("_endPos", &LoopedAnchorAnimation::_endPos)
-        .Field("_duration", &LoopedAnchorAnimation::_duration)
-        .Field("_ease", &LoopedAnchorAnimation::_ease)
-        .Field("_playOnEnable", &LoopedAnchorAnimation::_playOnEnable)
+    type.Field<&LoopedAnchorAnimation::_startPos>()
+        .Field<&LoopedAnchorAnimation::_endPos>()
+        .Field<&LoopedAnchorAnimation::_duration>()
+        .Field<&LoopedAnchorAnimation::_ease>()
+        .Field<&LoopedAnchorAnimation::_playOnEnable>()
         .Operation("Play", &LoopedAnchorAnimation::Play)
         .Operation("Stop", &LoopedAnchorAnimation::Stop);
 }

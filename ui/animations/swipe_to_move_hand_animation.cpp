@@ -6,9 +6,9 @@
 #include "engine/core/object.h"
 
 VELKAR_REFLECT(DaradEzivoduvora::UI::SwipeToMoveHandAnimation) {
-    type.Field("_speed", &SwipeToMoveHandAnimation::_speed)
-        .Field("_xLenght", &SwipeToMoveHandAnimation::_xLenght)
-        .Field("_yLenght", &SwipeToMoveHandAnimation::_yLenght);
+    type.Field<&SwipeToMoveHandAnimation::_speed>()
+        .Field<&SwipeToMoveHandAnimation::_xLenght>()
+        .Field<&SwipeToMoveHandAnimation::_yLenght>();
 }
 
 namespace DaradEzivoduvora::UI {

@@ -6,9 +6,9 @@
 #include "ui/utilities/missing_reference.h"
 
 VELKAR_REFLECT(DaradEzivoduvora::UI::ImageSpriteToggle) {
-    type.Field("_offTogglSprite", &ImageSpriteToggle::_offTogglSprite)
-        .Field("_transitionDuration", &ImageSpriteToggle::_transitionDuration)
-        .Field("_transitionEase", &ImageSpriteToggle::_transitionEase)
+    type.Field<&ImageSpriteToggle::_offTogglSprite>()
+        .Field<&ImageSpriteToggle::_transitionDuration>()
+        .Field<&ImageSpriteToggle::_transitionEase>()
         .Operation("Toggle", &ImageSpriteToggle::Toggle);
 }
 

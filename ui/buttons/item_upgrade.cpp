@@ -1,8 +1,8 @@
 #include "ui/buttons/item_upgrade.h"
 
 VELKAR_REFLECT(DaradEzivoduvora::UI::ItemUpgrade) {
-    type.Field("_txtUpgradeLevel", &ItemUpgrade::_txtUpgradeLevel)
-        .Field("_txtUpgradeType", &ItemUpgrade::_txtUpgradeType)
-        .Field("_txtPrice", &ItemUpgrade::_txtPrice)
-        .Field("_imgUpgradeLogo", &ItemUpgrade::_imgUpgradeLogo);
+    type.Field<&ItemUpgrade::_txtUpgradeLevel>()
+        .Field<&ItemUpgrade::_txtUpgradeType>()
+        .Field<&ItemUpgrade::_txtPrice>()
+        .Field<&ItemUpgrade::_imgUpgradeLogo>();
 }

@@ -1,7 +1,7 @@
 #include "ui/buttons/pointer_down_button.h"
 
 VELKAR_REFLECT(DaradEzivoduvora::UI::PointerDownButton) {
-    type.Field("PointerDown", &PointerDownButton::PointerDown);
+    type.Field<&PointerDownButton::PointerDown>();
 }
 
 namespace DaradEzivoduvora::UI {

@@ -4,10 +4,10 @@
 #include "engine/tween/tweens.h"
 
 VELKAR_REFLECT(DaradEzivoduvora::UI::RotationToggleAnim) {
-    type.Field("_duration", &RotationToggleAnim::_duration)
-        .Field("_ease", &RotationToggleAnim::_ease)
-        .Field("_defRotation", &RotationToggleAnim::_defRotation)
-        .Field("_targetRotation", &RotationToggleAnim::_targetRotation)
+    type.Field<&RotationToggleAnim::_duration>()
+        .Field<&RotationToggleAnim::_ease>()
+        .Field<&RotationToggleAnim::_defRotation>()
+        .Field<&RotationToggleAnim::_targetRotation>()
         .Operation("Rotate", &RotationToggleAnim::Rotate);
 }
 

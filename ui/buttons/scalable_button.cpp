@@ -7,13 +7,13 @@
 #include "engine/ui/button.h"
 
 VELKAR_REFLECT(DaradEzivoduvora::UI::ScalableButton) {
-    type.Field("_scaleDownPercent", &ScalableButton::_scaleDownPercent)
-        .Field("_scaleDuration", &ScalableButton::_scaleDuration)
-        .Field("_autoDisable", &ScalableButton::_autoDisable)
-        .Field("_interactable", &ScalableButton::_interactable)
-        .Field("_ignoreTimeScale", &ScalableButton::_ignoreTimeScale)
-        .Field("OnDown", &ScalableButton::OnDown)
-        .Field("OnUp", &ScalableButton::OnUp)
+    type.Field<&ScalableButton::_scaleDownPercent>()
+        .Field<&ScalableButton::_scaleDuration>()
+        .Field<&ScalableButton::_autoDisable>()
+        .Field<&ScalableButton::_interactable>()
+        .Field<&ScalableButton::_ignoreTimeScale>()
+        .Field<&ScalableButton::OnDown>()
+        .Field<&ScalableButton::OnUp>()
         .Operation("SetInteractable", &ScalableButton::SetInteractable);
 }
 

@@ -8,9 +8,9 @@
 #include "ui/utilities/missing_reference.h"
 
 VELKAR_REFLECT(DaradEzivoduvora::UI::EarnedCoinsPanel) {
-    type.Field("_txtValue", &EarnedCoinsPanel::_txtValue)
-        .Field("_updateDuration", &EarnedCoinsPanel::_updateDuration)
-        .Field("_updateEase", &EarnedCoinsPanel::_updateEase)
+    type.Field<&EarnedCoinsPanel::_txtValue>()
+        .Field<&EarnedCoinsPanel::_updateDuration>()
+        .Field<&EarnedCoinsPanel::_updateEase>()
         .Operation("AnimateTo", &EarnedCoinsPanel::AnimateTo);
 }
 

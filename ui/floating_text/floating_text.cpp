@@ -4,7 +4,7 @@
 #include "ui/utilities/missing_reference.h"
 
 VELKAR_REFLECT(DaradEzivoduvora::UI::FloatingText) {
-    type.Field("_text", &FloatingText::_text);
+    type.Field<&FloatingText::_text>();
 }
 
 namespace DaradEzivoduvora::UI {

@@ -7,14 +7,14 @@
 #include "ui/utilities/missing_reference.h"
 
 VELKAR_REFLECT(DaradEzivoduvora::UI::FloatingTextSpawner) {
-    type.Field("_pool", &FloatingTextSpawner::_pool)
-        .Field("_spawnAnchorPos", &FloatingTextSpawner::_spawnAnchorPos)
-        .Field("_floatEndAnchorPos", &FloatingTextSpawner::_floatEndAnchorPos)
-        .Field("_randomMaxOffset", &FloatingTextSpawner::_randomMaxOffset)
-        .Field("_moveDuration", &FloatingTextSpawner::_moveDuration)
-        .Field("_movingEase", &FloatingTextSpawner::_movingEase)
-        .Field("_fadeDuration", &FloatingTextSpawner::_fadeDuration)
-        .Field("_fadeEase", &FloatingTextSpawner::_fadeEase);
+    type.Field<&FloatingTextSpawner::_pool>()
+        .Field<&FloatingTextSpawner::_spawnAnchorPos>()
+        .Field<&FloatingTextSpawner::_floatEndAnchorPos>()
+        .Field<&FloatingTextSpawner::_randomMaxOffset>()
+        .Field<&FloatingTextSpawner::_moveDuration>()
+        .Field<&FloatingTextSpawner::_movingEase>()
+        .Field<&FloatingTextSpawner::_fadeDuration>()
+        .Field<&FloatingTextSpawner::_fadeEase>();
 }
 
 namespace DaradEzivoduvora::UI {

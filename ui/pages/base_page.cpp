@@ -5,7 +5,7 @@
 #include "ui/utilities/missing_reference.h"
 
 VELKAR_REFLECT(DaradEzivoduvora::UI::BasePage) {
-    type.Field("_fadeDuration", &BasePage::_fadeDuration)
+    type.Field<&BasePage::_fadeDuration>()
         .Operation("Show", &BasePage::Show)
         .Operation("Hide", &BasePage::Hide);
 }

@@ -5,10 +5,10 @@
 #include "ui/utilities/missing_reference.h"
 
 VELKAR_REFLECT(DaradEzivoduvora::UI::SettingsPanel) {
-    type.Field("_verticalLayout", &SettingsPanel::_verticalLayout)
-        .Field("_canvasGroup", &SettingsPanel::_canvasGroup)
-        .Field("_openDuration", &SettingsPanel::_openDuration)
-        .Field("_ease", &SettingsPanel::_ease)
+    type.Field<&SettingsPanel::_verticalLayout>()
+        .Field<&SettingsPanel::_canvasGroup>()
+        .Field<&SettingsPanel::_openDuration>()
+        .Field<&SettingsPanel::_ease>()
         .Operation("OpenClosePanel", &SettingsPanel::OpenClosePanel);
 }
 

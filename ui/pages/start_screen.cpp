@@ -5,10 +5,10 @@
 #include "ui/utilities/missing_reference.h"
 
 VELKAR_REFLECT(DaradEzivoduvora::UI::StartScreen) {
-    type.Field("_tutorial", &StartScreen::_tutorial)
-        .Field("_tutBtn", &StartScreen::_tutBtn)
-        .Field("_offset", &StartScreen::_offset)
-        .Field("_duration", &StartScreen::_duration)
+    type.Field<&StartScreen::_tutorial>()
+        .Field<&StartScreen::_tutBtn>()
+        .Field<&StartScreen::_offset>()
+        .Field<&StartScreen::_duration>()
         .Operation("Show", &StartScreen::Show)
         .Operation("Hide", &StartScreen::Hide);
 }

@@ -11,17 +11,17 @@
 #include "ui/utilities/missing_reference.h"
 
 VELKAR_REFLECT(DaradEzivoduvora::UI::ProgressBar) {
-    type.Field("_fillImage", &ProgressBar::_fillImage)
-        .Field("_finishEmblem", &ProgressBar::_finishEmblem)
-        .Field("_showHideAnimation", &ProgressBar::_showHideAnimation)
-        .Field("_txtLevelInRect", &ProgressBar::_txtLevelInRect)
-        .Field("_txtLevelAbove", &ProgressBar::_txtLevelAbove)
-        .Field("_updateOnEnable", &ProgressBar::_updateOnEnable)
-        .Field("_punch", &ProgressBar::_punch)
-        .Field("_duration", &ProgressBar::_duration)
-        .Field("_vibrato", &ProgressBar::_vibrato)
-        .Field("_ease", &ProgressBar::_ease)
-        .Field("_value", &ProgressBar::_value)
+    type.Field<&ProgressBar::_fillImage>()
+        .Field<&ProgressBar::_finishEmblem>()
+        .Field<&ProgressBar::_showHideAnimation>()
+        .Field<&ProgressBar::_txtLevelInRect>()
+        .Field<&ProgressBar::_txtLevelAbove>()
+        .Field<&ProgressBar::_updateOnEnable>()
+        .Field<&ProgressBar::_punch>()
+        .Field<&ProgressBar::_duration>()
+        .Field<&ProgressBar::_vibrato>()
+        .Field<&ProgressBar::_ease>()
+        .Field<&ProgressBar::_value>()
         .Operation("Show", &ProgressBar::Show)
         .Operation("Hide", &ProgressBar::Hide);
 }

@@ -3,10 +3,10 @@
 #include <glm/gtc/quaternion.hpp>
 
 VELKAR_REFLECT(DaradEzivoduvora::UI::Utilities::ShadowRotator) {
-    type.Field("_offset", &ShadowRotator::_offset)
-        .Field("_useLocalRotation", &ShadowRotator::_useLocalRotation)
-        .Field("_rotatableObject", &ShadowRotator::_rotatableObject)
-        .Field("_rotationOffset", &ShadowRotator::_rotationOffset);
+    type.Field<&ShadowRotator::_offset>()
+        .Field<&ShadowRotator::_useLocalRotation>()
+        .Field<&ShadowRotator::_rotatableObject>()
+        .Field<&ShadowRotator::_rotationOffset>();
 }
 
 namespace DaradEzivoduvora::UI::Utilities {

@@ -11,6 +11,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/rect.h"
 #include "engine/ui/ui_module.h"
+#include "support/set_field.h"
 
 namespace {
 
@@ -29,10 +30,7 @@ protected:
         rect.SetAnchoredPosition({100, 100});
         button.AddComponent<engine::ui::Image>();
         auto& audio = button.AddComponent<AppCore::AudioButton>();
-        const engine::TypeInfo* type = engine::TypeOf<AppCore::AudioButton>();
-        const engine::FieldInfo* field = type->FindField("_audioClip");
-        *static_cast<std::shared_ptr<engine::AudioClip>*>(
-            field->address(static_cast<engine::Component*>(&audio))) = std::move(clip);
+        velkar_test::SetField(audio, "_audioClip", std::move(clip));
         return audio;
     }
     void Click() {

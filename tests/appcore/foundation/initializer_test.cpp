@@ -44,10 +44,10 @@ public:
 };
 
 VELKAR_REFLECT(AppCore::ScriptedService) {
-    type.Field("loadedFromFrame", &ScriptedService::loadedFromFrame)
-        .Field("destroyScript", &ScriptedService::destroyScript)
-        .Field("destroyObject", &ScriptedService::destroyObject)
-        .Field("throwOnStart", &ScriptedService::throwOnStart);
+    type.Field<&ScriptedService::loadedFromFrame>()
+        .Field<&ScriptedService::destroyScript>()
+        .Field<&ScriptedService::destroyObject>()
+        .Field<&ScriptedService::throwOnStart>();
 }
 
 namespace {

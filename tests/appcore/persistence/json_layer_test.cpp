@@ -43,17 +43,17 @@ struct Profile {
 
 VELKAR_ENUM(json_test::Mood, {{"Calm", json_test::Mood::Calm}, {"Angry", json_test::Mood::Angry}});
 VELKAR_REFLECT(json_test::Stats) {
-    type.Field("wins", &json_test::Stats::wins).Field("best", &json_test::Stats::best);
+    type.Field<&json_test::Stats::wins>().Field<&json_test::Stats::best>();
 }
 VELKAR_REFLECT(json_test::Profile) {
     using P = json_test::Profile;
-    type.Field("name", &P::name)
-        .Field("level", &P::level)
-        .Field("speed", &P::speed)
-        .Field("mood", &P::mood)
-        .Field("scores", &P::scores)
-        .Field("nickname", &P::nickname)
-        .Field("stats", &P::stats);
+    type.Field<&P::name>()
+        .Field<&P::level>()
+        .Field<&P::speed>()
+        .Field<&P::mood>()
+        .Field<&P::scores>()
+        .Field<&P::nickname>()
+        .Field<&P::stats>();
 }
 
 namespace {

@@ -314,5 +314,5 @@ TEST_F(Stores, MalformedKeyMaterialFailsEveryCheckAndStaysSecret) {
 }  // namespace
 
 VELKAR_REFLECT(Progress) {
-    type.Field("level", &Progress::level).Field("name", &Progress::name);
+    type.Field<&Progress::level>().Field<&Progress::name>();
 }

@@ -45,7 +45,7 @@ public:
 }  // namespace pool_test
 
 VELKAR_REFLECT(pool_test::Probe) {
-    type.Field("tag", &Probe::tag);
+    type.Field<&Probe::tag>();
 }
 VELKAR_REFLECT(pool_test::OwnPoolable) {}
 

@@ -28,7 +28,7 @@ public:
 }  // namespace pools_manager_test
 
 VELKAR_REFLECT(pools_manager_test::Typed) {
-    type.Field("poolType", &Typed::poolType);
+    type.Field<&Typed::poolType>();
 }
 VELKAR_ENUM(pools_manager_test::Kind,
             {{"Coin", pools_manager_test::Kind::Coin}, {"Gem", pools_manager_test::Kind::Gem}});

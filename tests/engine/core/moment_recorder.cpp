@@ -18,8 +18,8 @@ void MomentRecorder::Note(const char* moment) {
 }  // namespace velkar_test
 
 VELKAR_REFLECT(velkar_test::MomentRecorder) {
-    type.Field("label", &MomentRecorder::label)
-        .Field("buddy", &MomentRecorder::buddy)
-        .Field("partner", &MomentRecorder::partner)
-        .Field("friends", &MomentRecorder::friends);
+    type.Field<&MomentRecorder::label>()
+        .Field<&MomentRecorder::buddy>()
+        .Field<&MomentRecorder::partner>()
+        .Field<&MomentRecorder::friends>();
 }

@@ -5,6 +5,7 @@
 #include "engine/core/content_error.h"
 #include "engine/core/engine.h"
 #include "engine/core/field_io.h"
+#include "engine/core/object.h"
 #include "engine/core/reflection.h"
 #include "engine/core/resources.h"
 #include "support/temp_content.h"
@@ -40,6 +41,19 @@ public:
     bool extra = false;
 };
 
+// Fields named after their members, in the three spellings the game uses.
+class Named final : public engine::Component {
+    VELKAR_REFLECTED(Named);
+
+public:
+    float plain = 1.0f;
+    float Speed() const { return speed_; }
+
+private:
+    float speed_ = 2.0f;    // private: "speed"
+    int _fadeDuration = 3;  // the content's own name: "_fadeDuration"
+};
+
 }  // namespace reflection_test
 
 using namespace reflection_test;
@@ -47,17 +61,20 @@ using namespace reflection_test;
 VELKAR_ENUM(reflection_test::Weather,
             {{"Sunny", Weather::Sunny}, {"Rainy", Weather::Rainy}, {"Stormy", Weather::Stormy}});
 VELKAR_REFLECT(reflection_test::Section) {
-    type.Field("count", &Section::count).Field("weather", &Section::weather);
+    type.Field<&Section::count>().Field<&Section::weather>();
 }
 VELKAR_REFLECT(reflection_test::Record) {
-    type.Field("title", &Record::title)
-        .Field("ratio", &Record::ratio)
-        .Field("tint", &Record::tint)
-        .Field("sections", &Record::sections)
-        .Field("maybe", &Record::maybe);
+    type.Field<&Record::title>()
+        .Field<&Record::ratio>()
+        .Field<&Record::tint>()
+        .Field<&Record::sections>()
+        .Field<&Record::maybe>();
+}
+VELKAR_REFLECT(reflection_test::Named) {
+    type.Field<&Named::plain>().Field<&Named::speed_>().Field<&Named::_fadeDuration>();
 }
 VELKAR_REFLECT(reflection_test::ExtendedRecord) {
-    type.Field("extra", &ExtendedRecord::extra);
+    type.Field<&ExtendedRecord::extra>();
 }
 
 namespace {
@@ -79,6 +96,23 @@ TEST(Reflection, TypesAreFoundByFullOrUniqueShortNameAndInheritBaseFields) {
     for (const auto& field : extended->fields)
         names.push_back(field.name);
     EXPECT_EQ(names, (std::vector<std::string>{"title", "ratio", "tint", "sections", "maybe", "extra"}));
+}
+
+TEST(Reflection, FieldsAreNamedAfterTheirMembersAndSetByNameOnlyAsTheirOwnType) {
+    std::vector<std::string> names;
+    for (const engine::FieldInfo& field : engine::TypeOf<Named>()->fields)
+        names.push_back(field.name);
+    EXPECT_EQ(names, (std::vector<std::string>{"plain", "speed", "_fadeDuration"}));
+
+    engine::Engine engine{{.installModules = false}};
+    Named& named = engine::Object::Create("Named").AddComponent<Named>();
+    ASSERT_NE(engine::FieldByName<float>(named, "speed"), nullptr);
+    *engine::FieldByName<float>(named, "speed") = 5.0f;
+    EXPECT_EQ(named.Speed(), 5.0f);
+    EXPECT_EQ(engine::FieldByName<double>(named, "speed"), nullptr) << "a double would overrun the float";
+    EXPECT_EQ(engine::FieldByName<float>(named, "_fadeDuration"), nullptr);
+    EXPECT_NE(engine::FieldByName<int>(named, "_fadeDuration"), nullptr);
+    EXPECT_EQ(engine::FieldByName<float>(named, "speed_"), nullptr) << "content names, not member names";
 }
 
 TEST(Reflection, RecordsRoundTripThroughJson) {
