@@ -4,8 +4,8 @@
 
 #include "engine/audio/audio_listener.h"
 #include "engine/audio/audio_source.h"
-#include "engine/audio/openal_audio_backend.h"
-#include "engine/audio/virtual_audio_backend.h"
+#include "engine/audio/internal/openal_audio_backend.h"
+#include "engine/audio/internal/virtual_audio_backend.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "engine/audio/audio_backend.h"
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_module.h"
+#include "engine/audio/internal/audio_backend.h"
 #include "engine/core/log.h"
 #include "engine/core/object.h"
 

@@ -5,7 +5,7 @@
 #include "engine/core/engine.h"
 #include "engine/net/browser_reachability.h"
 #include "engine/net/host_lookup.h"
-#include "engine/net/ping.h"
+#include "engine/net/internal/ping.h"
 
 namespace engine {
 

@@ -2,6 +2,7 @@
 
 #include "engine/core/log.h"
 #include "engine/core/object.h"
+#include "engine/physics/internal/component_calls.h"
 #include "engine/physics/physics_world.h"
 #include "engine/physics/rigid_body.h"
 
@@ -39,15 +40,15 @@ RigidBody* Collider::AttachedRigidBody() const {
 }
 
 void Collider::OnActivated() {
-    if (PhysicsWorld* world = PhysicsWorld::Find()) world->Add(*this);
+    if (PhysicsWorld* world = PhysicsWorld::Find()) PhysicsWorld::ComponentCalls::Add(*world, *this);
 }
 
 void Collider::OnDeactivated() {
-    if (world_) world_->Remove(*this);
+    if (world_) PhysicsWorld::ComponentCalls::Remove(*world_, *this);
 }
 
 void Collider::Rebuild() {
-    if (world_) world_->Rebuild(*this);
+    if (world_) PhysicsWorld::ComponentCalls::Rebuild(*world_, *this);
 }
 
 }  // namespace engine

@@ -1,5 +1,6 @@
 #include "engine/physics/joint.h"
 
+#include "engine/physics/internal/component_calls.h"
 #include "engine/physics/physics_world.h"
 #include "engine/physics/rigid_body.h"
 
@@ -59,20 +60,20 @@ void Joint::SetConeLimits(float swingSpan1, float swingSpan2, float twistSpan) {
 void Joint::Reconnect() {
     PhysicsWorld* world = world_;
     if (!world) return;
-    world->Remove(*this);
-    world->Add(*this);
+    PhysicsWorld::ComponentCalls::Remove(*world, *this);
+    PhysicsWorld::ComponentCalls::Add(*world, *this);
 }
 
 bool Joint::IsConnected() const {
-    return world_ && world_->IsConnected(*this);
+    return world_ && PhysicsWorld::ComponentCalls::IsConnected(*this);
 }
 
 void Joint::OnActivated() {
-    if (PhysicsWorld* world = PhysicsWorld::Find()) world->Add(*this);
+    if (PhysicsWorld* world = PhysicsWorld::Find()) PhysicsWorld::ComponentCalls::Add(*world, *this);
 }
 
 void Joint::OnDeactivated() {
-    if (world_) world_->Remove(*this);
+    if (world_) PhysicsWorld::ComponentCalls::Remove(*world_, *this);
 }
 
 }  // namespace engine

@@ -9,8 +9,8 @@
 //      OnTriggerEnter(other) to every component of both objects (the trigger's object
 //      first), in a stable order. A contact that ends and begins again is new. A collider
 //      switched off or an object deactivated by an earlier handler gets no more calls.
-// Components register themselves while they are active; game code normally talks to the
-// components, not to this class.
+// Components register themselves while they are active (through ComponentCalls, private to
+// the engine); game code talks to the components, and to this class for the world's settings.
 #pragma once
 
 #include <cstdint>
@@ -55,22 +55,9 @@ public:
     // Trigger contacts that lasted through the last step.
     int ContactCount() const;
 
-    // --- used by the components
-    void Add(Collider& collider);
-    void Remove(Collider& collider);
-    void Rebuild(Collider& collider);
-    void Add(RigidBody& body);
-    void Remove(RigidBody& body);
-    void SetKinematic(RigidBody& body, bool kinematic);
-    void RefreshBody(RigidBody& body);
-    void AddImpulse(RigidBody& body, const Vec3& impulse);
-    Vec3 Velocity(const RigidBody& body) const;
-    void SetVelocity(RigidBody& body, const Vec3& velocity);
-    Vec3 AngularVelocity(const RigidBody& body) const;
-    void SetAngularVelocity(RigidBody& body, const Vec3& velocity);
-    void Add(Joint& joint);
-    void Remove(Joint& joint);
-    bool IsConnected(const Joint& joint) const;
+    // What the physics components (and only they) call on their world; declared in
+    // engine/physics/internal/component_calls.h.
+    struct ComponentCalls;
 
 private:
     struct Impl;

@@ -1,5 +1,6 @@
 #include "engine/physics/rigid_body.h"
 
+#include "engine/physics/internal/component_calls.h"
 #include "engine/physics/physics_world.h"
 
 namespace engine {
@@ -17,45 +18,45 @@ RigidBody::~RigidBody() = default;
 void RigidBody::SetKinematic(bool kinematic) {
     if (isKinematic_ == kinematic) return;
     isKinematic_ = kinematic;
-    if (world_) world_->SetKinematic(*this, kinematic);
+    if (world_) PhysicsWorld::ComponentCalls::SetKinematic(*world_, *this, kinematic);
 }
 
 void RigidBody::SetMass(float kilograms) {
     mass_ = kilograms;
-    if (world_) world_->RefreshBody(*this);
+    if (world_) PhysicsWorld::ComponentCalls::RefreshBody(*world_, *this);
 }
 
 void RigidBody::SetUseGravity(bool use) {
     useGravity_ = use;
-    if (world_) world_->RefreshBody(*this);
+    if (world_) PhysicsWorld::ComponentCalls::RefreshBody(*world_, *this);
 }
 
 void RigidBody::AddImpulse(const Vec3& impulse) {
-    if (world_) world_->AddImpulse(*this, impulse);
+    if (world_) PhysicsWorld::ComponentCalls::AddImpulse(*this, impulse);
 }
 
 Vec3 RigidBody::Velocity() const {
-    return world_ ? world_->Velocity(*this) : Vec3(0.0f);
+    return world_ ? PhysicsWorld::ComponentCalls::Velocity(*this) : Vec3(0.0f);
 }
 
 void RigidBody::SetVelocity(const Vec3& metresPerSecond) {
-    if (world_) world_->SetVelocity(*this, metresPerSecond);
+    if (world_) PhysicsWorld::ComponentCalls::SetVelocity(*this, metresPerSecond);
 }
 
 Vec3 RigidBody::AngularVelocity() const {
-    return world_ ? world_->AngularVelocity(*this) : Vec3(0.0f);
+    return world_ ? PhysicsWorld::ComponentCalls::AngularVelocity(*this) : Vec3(0.0f);
 }
 
 void RigidBody::SetAngularVelocity(const Vec3& radiansPerSecond) {
-    if (world_) world_->SetAngularVelocity(*this, radiansPerSecond);
+    if (world_) PhysicsWorld::ComponentCalls::SetAngularVelocity(*this, radiansPerSecond);
 }
 
 void RigidBody::OnActivated() {
-    if (PhysicsWorld* world = PhysicsWorld::Find()) world->Add(*this);
+    if (PhysicsWorld* world = PhysicsWorld::Find()) PhysicsWorld::ComponentCalls::Add(*world, *this);
 }
 
 void RigidBody::OnDeactivated() {
-    if (world_) world_->Remove(*this);
+    if (world_) PhysicsWorld::ComponentCalls::Remove(*world_, *this);
 }
 
 }  // namespace engine

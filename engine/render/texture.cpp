@@ -3,7 +3,7 @@
 #include <stdexcept>
 
 #include "engine/core/engine.h"
-#include "engine/core/image_file.h"
+#include "engine/core/internal/image_file.h"
 
 namespace engine {
 

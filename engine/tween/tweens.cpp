@@ -2,8 +2,8 @@
 
 #include "engine/core/object.h"
 #include "engine/core/reflection.h"
-#include "engine/tween/jump_driver.h"
-#include "engine/tween/punch_driver.h"
+#include "engine/tween/internal/jump_driver.h"
+#include "engine/tween/internal/punch_driver.h"
 #include "engine/tween/tween_manager.h"
 
 VELKAR_ENUM(engine::RotateMode,

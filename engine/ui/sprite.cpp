@@ -1,7 +1,7 @@
 #include "engine/ui/sprite.h"
 
 #include "engine/core/engine.h"
-#include "engine/core/image_file.h"
+#include "engine/core/internal/image_file.h"
 
 namespace engine::ui {
 

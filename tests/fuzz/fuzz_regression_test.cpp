@@ -16,7 +16,7 @@
 #include "engine/core/content_error.h"
 #include "engine/core/content_file.h"
 #include "engine/core/engine.h"
-#include "engine/core/image_file.h"
+#include "engine/core/internal/image_file.h"
 #include "engine/render/mesh.h"
 #include "engine/ui/font.h"
 #include "fuzz_content.h"

@@ -4,7 +4,7 @@
 
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_module.h"
-#include "engine/audio/virtual_audio_backend.h"
+#include "engine/audio/internal/virtual_audio_backend.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/object_tree.h"

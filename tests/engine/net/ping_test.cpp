@@ -1,4 +1,4 @@
-#include "engine/net/ping.h"
+#include "engine/net/internal/ping.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "engine/tween/jump_driver.h"
+#include "engine/tween/internal/jump_driver.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "engine/core/image_file.h"
+#include "engine/core/internal/image_file.h"
 
 #include <stb_image.h>
 

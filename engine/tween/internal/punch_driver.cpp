@@ -1,4 +1,4 @@
-#include "engine/tween/punch_driver.h"
+#include "engine/tween/internal/punch_driver.h"
 
 #include <algorithm>
 #include <cmath>

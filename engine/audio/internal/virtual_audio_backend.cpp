@@ -1,4 +1,4 @@
-#include "engine/audio/virtual_audio_backend.h"
+#include "engine/audio/internal/virtual_audio_backend.h"
 
 #include <algorithm>
 #include <cmath>
