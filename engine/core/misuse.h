@@ -2,6 +2,7 @@
 //
 //   VELKAR_MISUSE_IF(condition, "format", args...);            in a function returning void
 //   VELKAR_MISUSE_IF_V(condition, value, "format", args...);   returning `value`
+//   VELKAR_MISUSE_STOP_IF(condition, "format", args...);       nothing to return: stops always
 //
 // When the condition holds, the message (say which call and what was wrong with it, naming
 // the object) goes to the log as an error; then checked builds (debug and the sanitizer
@@ -32,6 +33,14 @@ void ReportMisuse(const std::string& message);
             ::engine::detail::ReportMisuse(::fmt::format(__VA_ARGS__)); \
             return;                                                     \
         }                                                               \
+    } while (false)
+
+// For a misuse that leaves nothing sensible to return (an index into nothing, a facility that
+// is not running): logs and stops the program in every build.
+#define VELKAR_MISUSE_STOP_IF(condition, ...)                           \
+    do {                                                                \
+        if (condition) [[unlikely]]                                     \
+            ::engine::detail::StopOnMisuse(::fmt::format(__VA_ARGS__)); \
     } while (false)
 
 #define VELKAR_MISUSE_IF_V(condition, value, ...)                       \

@@ -161,9 +161,8 @@ void Object::SetSceneRecursive(Scene* scene) {
 
 void Object::SetParent(Object* parent, bool keepWorldPose) {
     if (parent == parent_) return;
-    if (parent == this || (parent && parent->IsChildOf(*this))) {
-        throw std::invalid_argument("cannot parent '" + Path() + "' under itself");
-    }
+    VELKAR_MISUSE_IF(parent == this || (parent && parent->IsChildOf(*this)),
+                     "Object::SetParent: cannot parent '{}' under itself; it stays where it is", Path());
     Vec3 worldPosition = Position();
     Quat worldRotation = Rotation();
     Vec3 worldScale = LossyScale();
@@ -177,7 +176,7 @@ void Object::SetParent(Object* parent, bool keepWorldPose) {
         self = std::move(*it);
         from->erase(it);
     } else {
-        throw std::logic_error("'" + Path() + "' has no owner to take it from");
+        VELKAR_MISUSE_IF(true, "Object::SetParent: '{}' has no owner to take it from", Path());
     }
 
     Scene* newScene = parent ? parent->scene_ : scene_;
@@ -346,8 +345,8 @@ void Object::LookAt(const Vec3& worldTarget, const Vec3& up) {
 // --- components
 
 Component& Object::AddComponent(const TypeInfo& type) {
-    if (!type.createComponent)
-        throw std::invalid_argument("'" + type.name + "' cannot be added as a component");
+    VELKAR_MISUSE_STOP_IF(!type.createComponent,
+                          "Object::AddComponent: '{}' on '{}' cannot be made (abstract?)", type.name, Path());
     std::unique_ptr<Component> component = type.createComponent();
     component->type_ = &type;
     component->moments_ = type.moments;

@@ -1,4 +1,5 @@
 #include "engine/core/random.h"
+#include "engine/core/misuse.h"
 
 #include <random>
 #include <stdexcept>
@@ -27,7 +28,8 @@ int Random::RangeInt(int min, int max) {
 }
 
 int Random::Index(int count) {
-    if (count <= 0) throw std::invalid_argument("Random::Index needs a positive count");
+    VELKAR_MISUSE_STOP_IF(count <= 0, "Random::Index({}): an index into nothing; it needs a positive count",
+                          count);
     return std::uniform_int_distribution<int>(0, count - 1)(Generator());
 }
 

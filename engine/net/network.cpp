@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "engine/core/engine.h"
+#include "engine/core/misuse.h"
 #include "engine/net/browser_reachability.h"
 #include "engine/net/host_lookup.h"
 #include "engine/net/internal/ping.h"
@@ -28,7 +29,7 @@ Network::Network(Engine&) {}
 
 Network& Network::Current() {
     Network* network = Engine::Current().Module<Network>();
-    if (!network) throw std::logic_error("the running engine has no network facility");
+    VELKAR_MISUSE_STOP_IF(!network, "Network::Current: the running engine has no network facility");
     return *network;
 }
 

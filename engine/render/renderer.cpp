@@ -1,4 +1,5 @@
 #include "engine/render/renderer.h"
+#include "engine/core/misuse.h"
 
 #include <stdexcept>
 #include <string>
@@ -15,7 +16,8 @@ std::shared_ptr<Material> Renderer::SharedMaterial(int slot) const {
 }
 
 void Renderer::SetSharedMaterial(int slot, std::shared_ptr<Material> material) {
-    if (slot < 0) throw std::out_of_range("material slot " + std::to_string(slot));
+    VELKAR_MISUSE_IF(slot < 0, "Renderer::SetSharedMaterial: no material slot {} on '{}'", slot,
+                     GetObject().Path());
     const auto index = static_cast<std::size_t>(slot);
     if (index >= materials.size()) materials.resize(index + 1);
     materials[index] = std::move(material);
@@ -34,7 +36,8 @@ void Renderer::SetAllMaterials(const std::shared_ptr<Material>& material) {
 }
 
 std::shared_ptr<Material> Renderer::GetMaterial(int slot) {
-    if (slot < 0) throw std::out_of_range("material slot " + std::to_string(slot));
+    VELKAR_MISUSE_STOP_IF(slot < 0, "Renderer::GetMaterial: no material slot {} on '{}'", slot,
+                          GetObject().Path());
     const auto index = static_cast<std::size_t>(slot);
     if (index >= materials.size()) materials.resize(index + 1);
     if (ownsCopy_.size() < materials.size()) ownsCopy_.resize(materials.size(), false);

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/log.h"
+#include "engine/core/misuse.h"
 #include "engine/tween/tween_manager.h"
 
 namespace engine {
@@ -109,15 +110,10 @@ Tween& Tween::BindTo(const Lifetimed& target) {
 Tween& Tween::SetFrom(TweenValueKind kind, const void* value) {
     detail::TweenCore* core = Core();
     if (!core) return *this;
-    if (!core->driver) {
-        log::Error("Tween: only value tweens take a from value; it is ignored");
-        return *this;
-    }
-    if (core->driver->Kind() != kind) {
-        log::Error("Tween: this tween animates a {}, not a {}; the from value is ignored",
-                   TweenValueKindName(core->driver->Kind()), TweenValueKindName(kind));
-        return *this;
-    }
+    VELKAR_MISUSE_IF_V(!core->driver, *this, "Tween: only value tweens take a from value; it is ignored");
+    VELKAR_MISUSE_IF_V(core->driver->Kind() != kind, *this,
+                       "Tween: this tween animates a {}, not a {}; the from value is ignored",
+                       TweenValueKindName(core->driver->Kind()), TweenValueKindName(kind));
     if (core->started) {
         log::Warning("Tween: a from value is set before the tween starts; it is ignored");
         return *this;

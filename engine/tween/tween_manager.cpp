@@ -6,6 +6,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "engine/core/misuse.h"
 
 namespace engine {
 namespace {
@@ -69,7 +70,7 @@ TweenManager* TweenManager::Current() {
 }
 
 TweenManager& TweenManager::Require() {
-    if (!g_current) throw std::logic_error("tweens need a running engine with its tween module");
+    VELKAR_MISUSE_STOP_IF(!g_current, "tweens need a running engine with its tween module");
     return *g_current;
 }
 

@@ -11,6 +11,7 @@
 #include "engine/core/time.h"
 #include "engine/tween/tween_manager.h"
 #include "engine/tween/tweens.h"
+#include "support/misuse.h"
 
 namespace engine {
 namespace {
@@ -228,12 +229,10 @@ TEST_F(TweenTest, YoyoLoopsPlayEveryOtherPassBackwards) {
     EXPECT_FALSE(tween.IsActive());
 }
 
-TEST_F(TweenTest, FromValueOfTheWrongTypeIsRefusedWithAMessage) {
-    LogCapture log;
+TEST_F(TweenTest, FromValueOfTheWrongTypeIsAMisuse) {
     value_ = 5.0f;
-    FloatTween(1.0f, 1.0f).From(Vec3(1.0f));
-    EXPECT_EQ(log.Count(LogLevel::Error, "animates a float, not a 3D vector"), 1);
-    EXPECT_EQ(value_, 5.0f);
+    EXPECT_MISUSE(FloatTween(1.0f, 1.0f).From(Vec3(1.0f)), "animates a float, not a 3D vector");
+    EXPECT_EQ(value_, 5.0f) << "release ignores the from value";
 }
 
 TEST(TweenWithoutEngineTest, HandlesOutliveTheirEngine) {
@@ -250,9 +249,10 @@ TEST(TweenWithoutEngineTest, HandlesOutliveTheirEngine) {
     EXPECT_FALSE(kept.IsActive());
 }
 
-TEST(TweenWithoutEngineTest, MakingATweenWithoutTheTweenModuleIsALogicError) {
+TEST(TweenWithoutEngineTest, MakingATweenWithoutTheTweenModuleStops) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
     Engine bare({.fixedStep = 0.25, .installModules = false});
-    EXPECT_THROW(tween::DelayedCall(1.0f, [] {}), std::logic_error);
+    EXPECT_DEATH(tween::DelayedCall(1.0f, [] {}), "tweens need a running engine with its tween module");
 }
 
 }  // namespace
