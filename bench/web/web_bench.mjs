@@ -76,7 +76,7 @@ async function browserFrameCost(browser, site) {
   const samples = [];
   for (;;) {
     const done = await page.evaluate(() => window.velkarReport != null);
-    const frames = await page.evaluate(() => (window.Module && window.Module.velkarState ? window.Module.velkarState.frames : 0));
+    const frames = await page.evaluate(() => (window.velkarState ? window.velkarState.frames : 0));
     const { metrics } = await cdp.send("Performance.getMetrics");
     samples.push({ frames, busy: metrics.find((m) => m.name === "TaskDuration").value });
     if (done) break;

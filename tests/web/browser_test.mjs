@@ -43,7 +43,7 @@ function desktop(args, env = {}) {
   return data;
 }
 
-const state = (page) => page.evaluate(() => (window.Module && window.Module.velkarState) || null);
+const state = (page) => page.evaluate(() => window.velkarState || null);
 
 // Waits until `ready` holds in the page, or the page shows that the game stopped (its message
 // panel, an exit code), which fails at once with what the page says.
@@ -60,7 +60,7 @@ async function waitInPage(page, ready, arg, timeout) {
 
 const waitForFirstFrame = (page, timeout = 30_000) => waitInPage(page, () => window.velkarFirstFrame === true, null, timeout);
 const waitForFrames = (page, frames) =>
-  waitInPage(page, (frames) => window.Module.velkarState && window.Module.velkarState.frames > frames, frames, 30_000);
+  waitInPage(page, (frames) => window.velkarState && window.velkarState.frames > frames, frames, 30_000);
 
 async function waitForReport(page, timeout) {
   await waitInPage(page, () => window.velkarReport !== null && window.velkarReport !== undefined, null, timeout);
@@ -239,7 +239,7 @@ async function keepScreenshot(browser, site, file) {
   const { context, page } = await newPhone(browser);
   await page.goto(site.url + "?autoplay&audio=virtual");
   await waitForFirstFrame(page);
-  await waitInPage(page, () => window.Module.velkarState.gameTime > 9, null, 60_000);
+  await waitInPage(page, () => window.velkarState.gameTime > 9, null, 60_000);
   fs.writeFileSync(file, await page.screenshot());
   console.log(`wrote ${file}`);
   await context.close();
