@@ -69,7 +69,7 @@ async function navigationToFirstFrame(browser, site) {
 // thread's busy time is sampled with the frame count, and each run's frames are cut out of
 // the samples by the report's frame counts.
 async function browserFrameCost(browser, site) {
-  const { context, page } = await newPhone(browser);
+  const { context, page } = await newPhone(browser, { scale: 1 });
   const cdp = await context.newCDPSession(page);
   await cdp.send("Performance.enable");
   await page.goto(site.url + `?autoplay&runs=${layouts}&fixed-step=0.0166667&audio=virtual`);

@@ -145,8 +145,8 @@ async function firstFrameLooksAsOnTheDesktop(browser, site) {
 }
 
 async function oneFingerSteers(browser, site) {
-  const { context, page } = await newPhone(browser);
-  await page.goto(site.url + "?frames=400&fixed-step=0.0166667");
+  const { context, page } = await newPhone(browser, { scale: 1 });
+  await page.goto(site.url + "?frames=150&fixed-step=0.0166667");
   await waitForFirstFrame(page);
   const middle = { x: PHONE.width / 2, y: PHONE.height * 0.7 };
   // The first touch starts the run; the drag to the left steers.
@@ -155,7 +155,7 @@ async function oneFingerSteers(browser, site) {
   await waitForFrames(page, 0);
   await waitForFrames(page, (await state(page)).frames + 20);
   await drag(page, middle, { x: middle.x - 120, y: middle.y }, 12);
-  const report = await waitForReport(page, 60_000);
+  const report = await waitForReport(page, 120_000);
   const run = report.runs[0];
   check(run && run.distance > 3, `the tap started the run (distance ${run && run.distance})`);
   check(run && run.playerOffset < -0.3, `a one-finger drag to the left steers left (offset ${run && run.playerOffset})`);
@@ -163,9 +163,9 @@ async function oneFingerSteers(browser, site) {
 }
 
 async function autoplayReloadAndOffline(browser, site) {
-  const { context, page, log } = await newPhone(browser);
+  const { context, page, log } = await newPhone(browser, { scale: 1 });
   await page.goto(site.url + "?autoplay&until-result&fixed-step=0.0166667&audio=virtual");
-  const report = await waitForReport(page, 180_000);
+  const report = await waitForReport(page, 600_000);
   desktop(["--headless", "--autoplay", "--until-result", "--fixed-step", "0.0166667",
                                "--report", path.join(scratch, "desktop-report.json")]);
   const expected = JSON.parse(fs.readFileSync(path.join(scratch, "desktop-report.json"), "utf8"));
@@ -236,10 +236,10 @@ async function hidingThePagePauses(browser, site) {
 }
 
 async function keepScreenshot(browser, site, file) {
-  const { context, page } = await newPhone(browser);
+  const { context, page } = await newPhone(browser, { scale: 2 });
   await page.goto(site.url + "?autoplay&audio=virtual");
   await waitForFirstFrame(page);
-  await waitInPage(page, () => window.velkarState.gameTime > 9, null, 60_000);
+  await waitInPage(page, () => window.velkarState.gameTime > 9, null, 600_000);
   fs.writeFileSync(file, await page.screenshot());
   console.log(`wrote ${file}`);
   await context.close();

@@ -37,11 +37,13 @@ export async function launchBrowser() {
   });
 }
 
-// A fresh phone: its own storage, service workers and caches.
-export async function newPhone(browser) {
+// A fresh phone: its own storage, service workers and caches. `scale` is its device pixel
+// ratio: a run of a thousand frames draws at 1, since the CPU rasteriser standing in for a
+// phone's GPU needs several times a phone's frame time for three times three the pixels.
+export async function newPhone(browser, { scale = PHONE.scale } = {}) {
   const context = await browser.newContext({
     viewport: { width: PHONE.width, height: PHONE.height },
-    deviceScaleFactor: PHONE.scale,
+    deviceScaleFactor: scale,
     hasTouch: true,
     isMobile: true,
     serviceWorkers: "allow",
