@@ -99,8 +99,14 @@ async function browserFrameCost(browser, site) {
 function desktopFrameCost() {
   const bench = "build/release/bench/velkar_bench";
   if (!fs.existsSync(bench)) return {};
-  const out = execFileSync(bench, ["--benchmark_filter=Layout", "--benchmark_format=json"],
-                           { encoding: "utf8", env: { ...process.env, SDL_VIDEODRIVER: "offscreen" } });
+  let out;
+  try {
+    out = execFileSync(bench, [`--benchmark_filter=Layout(Drawn)?Frame/[1-${layouts}]$`, "--benchmark_format=json"],
+                       { encoding: "utf8", env: { ...process.env, SDL_VIDEODRIVER: "offscreen" } });
+  } catch (error) {
+    console.log(`the desktop benchmarks did not run: ${error.message.split("\n")[0]}`);
+    return {};
+  }
   const costs = {};
   for (const b of JSON.parse(out).benchmarks) {
     if (b.error_occurred) continue;
