@@ -101,7 +101,7 @@ function desktopFrameCost() {
   if (!fs.existsSync(bench)) return {};
   let out;
   try {
-    out = execFileSync(bench, [`--benchmark_filter=Layout(Drawn)?Frame/[1-${layouts}]$`, "--benchmark_format=json"],
+    out = execFileSync(bench, [`--benchmark_filter=^BM_Layout(Drawn)?Frame/(${Array.from({ length: layouts }, (_, i) => i + 1).join("|")})(/|$)`, "--benchmark_format=json"],
                        { encoding: "utf8", env: { ...process.env, SDL_VIDEODRIVER: "offscreen" } });
   } catch (error) {
     console.log(`the desktop benchmarks did not run: ${error.message.split("\n")[0]}`);
@@ -126,7 +126,9 @@ try {
   console.log("a bot-played frame, ms: browser main thread | desktop headless | desktop drawn (llvmpipe)");
   for (const run of runs) {
     const find = (prefix) => {
-      const name = Object.keys(desktop).find((n) => n === `${prefix}/${run.layout + 1}`);
+      // Google Benchmark appends the options of a run to its name (".../min_time:2.000").
+      const name = Object.keys(desktop).find((n) => n === `${prefix}/${run.layout + 1}` ||
+                                                     n.startsWith(`${prefix}/${run.layout + 1}/`));
       return name ? desktop[name].toFixed(3) : "-";
     };
     console.log(`  layout ${run.layout + 1} (${run.result}): ${run.ms.toFixed(3)} | ${find("BM_LayoutFrame")} | ${find("BM_LayoutDrawnFrame")}`);
