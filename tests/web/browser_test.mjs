@@ -228,10 +228,13 @@ async function hidingThePagePauses(browser, site) {
   check(later.paused && later.gameTime - hidden.gameTime < 0.05,
         `hiding the page pauses the game (game time ${hidden.gameTime.toFixed(2)} -> ${later.gameTime.toFixed(2)} s over 1 s hidden)`);
   await setHidden(page, false);
-  await page.waitForTimeout(1000);
+  // A slow machine draws a frame or two a second at this ratio: wait for game time to move on
+  // rather than for a fixed while.
+  await waitInPage(page, (since) => !window.velkarState.paused && window.velkarState.gameTime > since + 0.3,
+                   later.gameTime, 20_000).catch(() => {});  // the check says what it saw
   const shown = await state(page);
   check(!shown.paused && shown.gameTime > later.gameTime + 0.3,
-        `showing it resumes (game time ${later.gameTime.toFixed(2)} -> ${shown.gameTime.toFixed(2)} s over 1 s shown)`);
+        `showing it resumes (game time ${later.gameTime.toFixed(2)} -> ${shown.gameTime.toFixed(2)} s once shown)`);
   await context.close();
 }
 
