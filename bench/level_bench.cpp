@@ -18,18 +18,25 @@
 
 namespace {
 
+// An empty data folder of the benchmark's own, quiet logs, and the options every level
+// benchmark plays with: a fixed 1/60 s frame and the virtual sound device.
+engine::EngineOptions LevelBenchOptions(const std::filesystem::path& data) {
+    std::filesystem::remove_all(data);
+    std::filesystem::create_directories(data);
+    engine::log::SetConsoleLevel(engine::LogLevel::Error);
+    engine::EngineOptions options;
+    options.fixedStep = 1.0 / 60;
+    options.dataDir = data.string();
+    options.settings["audio"] = "virtual";
+    return options;
+}
+
 void BM_LayoutFrame(benchmark::State& state) {
     const int layout = static_cast<int>(state.range(0));
     const std::filesystem::path data =
         std::filesystem::temp_directory_path() / ("velkar-bench-layout-" + std::to_string(layout));
-    std::filesystem::remove_all(data);
-    std::filesystem::create_directories(data);
-    engine::log::SetConsoleLevel(engine::LogLevel::Error);
     {
-        engine::EngineOptions options;
-        options.fixedStep = 1.0 / 60;
-        options.dataDir = data.string();
-        options.settings["audio"] = "virtual";
+        engine::EngineOptions options = LevelBenchOptions(data);
         options.settings["testLayout"] = "layouts/Level" + std::to_string(layout);
         engine::Engine engine(options);
         engine::InputModule::Find()->SetSource(std::make_unique<Velkar::AutoplayBot>());
@@ -68,15 +75,8 @@ void BM_LayoutFrame(benchmark::State& state) {
 // colliders, as the level manager does when the level scene starts.
 void BM_LayoutBuild(benchmark::State& state) {
     const std::filesystem::path data = std::filesystem::temp_directory_path() / "velkar-bench-layout-build";
-    std::filesystem::remove_all(data);
-    std::filesystem::create_directories(data);
-    engine::log::SetConsoleLevel(engine::LogLevel::Error);
     {
-        engine::EngineOptions options;
-        options.fixedStep = 1.0 / 60;
-        options.dataDir = data.string();
-        options.settings["audio"] = "virtual";
-        engine::Engine engine(options);
+        engine::Engine engine(LevelBenchOptions(data));
         engine.LoadScene("InitScene");
         while (!Velkar::LevelManager::Instance.Get())
             engine.RunFrame();
