@@ -96,6 +96,41 @@ async function browserFrameCost(browser, site) {
   });
 }
 
+// Where the main thread's time goes while the bot plays the first layout: the JavaScript
+// profiler's samples over a few seconds, sorted by who ran (the game's own wasm, the WebGL calls
+// on their way to the GPU process, emscripten's glue, the browser itself) and by frame. The
+// rest of the time the thread waits for the next animation frame, which SwiftShader's
+// rasterising in the GPU process holds back on a machine without a GPU.
+async function mainThreadShares(browser, site, seconds = 8) {
+  const { context, page } = await newPhone(browser, { scale: 1 });
+  const cdp = await context.newCDPSession(page);
+  await page.goto(site.url + "?autoplay&runs=1&fixed-step=0.0166667&audio=virtual");
+  await page.waitForFunction(() => window.velkarFirstFrame === true, null, { timeout: 60_000, polling: 10 });
+  await cdp.send("Profiler.enable");
+  await cdp.send("Profiler.setSamplingInterval", { interval: 200 });
+  const framesAt = () => page.evaluate(() => window.velkarState.frames);
+  const firstFrame = await framesAt();
+  await cdp.send("Profiler.start");
+  await page.waitForTimeout(seconds * 1000);
+  const { profile } = await cdp.send("Profiler.stop");
+  const frames = (await framesAt()) - firstFrame;
+  await context.close();
+  const nodes = new Map(profile.nodes.map((node) => [node.id, node]));
+  const shares = {};
+  profile.samples.forEach((id, i) => {
+    const { functionName, url } = nodes.get(id).callFrame;
+    const who = functionName === "(idle)" ? "waiting for the next frame"
+              : functionName === "(program)" ? "the browser's own work"
+              : functionName === "(garbage collector)" ? "garbage collection"
+              : url.endsWith(".wasm") ? "the game (wasm)"
+              : url.endsWith("velkar.js") ? "emscripten's glue (JavaScript)"
+              : url === "" ? "WebGL and other browser calls"
+              : "the page's JavaScript";
+    shares[who] = (shares[who] || 0) + profile.timeDeltas[i] / 1000;
+  });
+  return { frames, seconds, shares };
+}
+
 function desktopFrameCost() {
   const bench = "build/release/bench/velkar_bench";
   if (!fs.existsSync(bench)) return {};
@@ -133,6 +168,10 @@ try {
     };
     console.log(`  layout ${run.layout + 1} (${run.result}): ${run.ms.toFixed(3)} | ${find("BM_LayoutFrame")} | ${find("BM_LayoutDrawnFrame")}`);
   }
+  const { frames, seconds, shares } = await mainThreadShares(browser, site);
+  console.log(`the main thread while the bot plays layout 1: ${frames} frames in ${seconds} s, ms per frame:`);
+  for (const [who, ms] of Object.entries(shares).sort((a, b) => b[1] - a[1]))
+    console.log(`  ${who}: ${(ms / frames).toFixed(2)}`);
 } finally {
   await browser.close();
   await site.close();

@@ -184,6 +184,10 @@ float Font::LineHeight(float size) const {
     return static_cast<float>(impl_->ascent - impl_->descent + impl_->lineGap) * impl_->Scale(size);
 }
 
+bool Font::HasGlyph(std::uint32_t codepoint) const {
+    return stbtt_FindGlyphIndex(&impl_->info, static_cast<int>(codepoint)) != 0;
+}
+
 float Font::Advance(std::uint32_t codepoint, std::uint32_t next, float size) const {
     int advance = 0;
     int bearing = 0;

@@ -23,6 +23,8 @@ public:
     float Ascent(float size) const;
     float Descent(float size) const;
     float LineHeight(float size) const;
+    // Whether the font draws this code point (without it, the font's empty box shows).
+    bool HasGlyph(std::uint32_t codepoint) const;
     // Advance of one code point, including the kerning towards the next (0 for none).
     float Advance(std::uint32_t codepoint, std::uint32_t next, float size) const;
     // Width of the widest line and height of all lines ('\n' separates lines).
