@@ -10,6 +10,7 @@
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/log.h"
+#include "engine/core/misuse.h"
 #include "engine/core/object.h"
 
 VELKAR_REFLECT(AppCore::AudioStream) {
@@ -221,18 +222,16 @@ void AudioStream::UnsubscribeSettings() {
 }
 
 void AudioStream::SetGroup(IAudioGroup* group) {
+    auto* audioGroup = dynamic_cast<AudioGroup*>(group);
+    VELKAR_MISUSE_IF(group && !audioGroup,
+                     "AudioStream::SetGroup: a group must be an AudioGroup; '{}' stays where it is",
+                     GetObject().Path());
     if (IAudioGroup* current = _group.Get()) {
         Unsubscribe(current->Settings());
-        if (auto* audioGroup = dynamic_cast<AudioGroup*>(current)) audioGroup->Remove(this);
+        if (auto* currentGroup = dynamic_cast<AudioGroup*>(current)) currentGroup->Remove(this);
     }
     _group.Reset();
-    if (!group) return;
-    auto* audioGroup = dynamic_cast<AudioGroup*>(group);
-    if (!audioGroup) {
-        engine::log::Error("AudioStream on {}: a group must be an AudioGroup; the stream stays in none",
-                           GetObject().Path());
-        return;
-    }
+    if (!audioGroup) return;
     _group = engine::Ref<IAudioGroup>(group, *audioGroup);
     audioGroup->Add(this);
     Subscribe(audioGroup->Settings());
@@ -325,10 +324,7 @@ AudioStream::Builder::Builder(engine::AudioSource& source)
 AudioStream::Builder::Builder(IAudioStream* stream) {
     if (!stream) return;
     auto* audioStream = dynamic_cast<AudioStream*>(stream);
-    if (!audioStream) {
-        engine::log::Error("AudioStream::Builder: the stream must be an AudioStream");
-        return;
-    }
+    VELKAR_MISUSE_IF(!audioStream, "AudioStream::Builder: the stream must be an AudioStream");
     _stream = engine::Ref<AudioStream>(audioStream);
     audioStream->Reset();
 }

@@ -12,6 +12,7 @@
 #include "engine/core/asset.h"
 #include "engine/core/engine.h"
 #include "engine/core/field_io.h"
+#include "engine/core/misuse.h"
 #include "engine/core/reflection.h"
 
 VELKAR_REFLECT(AppCore::LibraryJsonClient) {}
@@ -24,9 +25,8 @@ using nlohmann::json;
 
 const engine::TypeInfo& RecordType(const engine::TypeDesc& desc) {
     const engine::TypeInfo* type = engine::reflection::Find(desc.recordType());
-    if (!type)
-        throw std::invalid_argument(std::string("the record type ") + desc.recordType().name() +
-                                    " is not registered");
+    VELKAR_MISUSE_STOP_IF(!type, "LibraryJsonClient: the record type {} is not registered",
+                          desc.recordType().name());
     return *type;
 }
 

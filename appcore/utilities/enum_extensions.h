@@ -1,5 +1,5 @@
 // AppCore::EnumExtensions: the number of named members of a registered enumeration
-// (VELKAR_ENUM). An enumeration that was never registered throws std::logic_error naming it.
+// (VELKAR_ENUM). Asking for an enumeration that was never registered is a misuse that stops.
 #pragma once
 
 #include <type_traits>

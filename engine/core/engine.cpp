@@ -1,8 +1,8 @@
 #include "engine/core/engine.h"
+#include "engine/core/misuse.h"
 
 #include <algorithm>
 #include <filesystem>
-#include <stdexcept>
 
 #include "engine/core/asset.h"
 #include "engine/core/content_error.h"
@@ -37,7 +37,7 @@ bool RegisterModule(int order, ModuleFactory factory) {
 }
 
 Engine::Engine(EngineOptions options) : options_(std::move(options)), clock_(options_.fixedStep) {
-    if (g_current) throw std::logic_error("only one engine runs at a time");
+    VELKAR_MISUSE_STOP_IF(g_current, "Engine: only one engine runs at a time");
     if (options_.contentDir.empty()) options_.contentDir = std::string(VELKAR_SOURCE_DIR) + "/content";
     if (options_.seedRandom) Random::Seed(options_.seed);
     surviving_ = std::make_unique<Scene>(this, "SurvivingScene", true);
@@ -64,7 +64,7 @@ Engine::~Engine() {
 }
 
 Engine& Engine::Current() {
-    if (!g_current) throw std::logic_error("no engine is running");
+    VELKAR_MISUSE_STOP_IF(!g_current, "Engine::Current: no engine is running");
     return *g_current;
 }
 

@@ -5,6 +5,7 @@
 #include "engine/core/asset.h"
 #include "engine/core/content_error.h"
 #include "engine/core/engine.h"
+#include "engine/core/misuse.h"
 
 namespace engine {
 
@@ -75,7 +76,7 @@ const TypeInfo& RecordType(const TypeDesc& desc, const ReadContext* context, con
         std::string problem =
             "the record type " + std::string(desc.recordType().name()) + " is not registered";
         if (context) Fail(*context, field, problem);
-        throw std::logic_error(problem);
+        VELKAR_MISUSE_STOP_IF(true, "{}", problem);
     }
     return *type;
 }

@@ -1,11 +1,11 @@
 #include "engine/core/object.h"
 
 #include <algorithm>
-#include <stdexcept>
 
 #include <glm/gtc/matrix_inverse.hpp>
 
 #include "engine/core/engine.h"
+#include "engine/core/misuse.h"
 #include "engine/core/reflection.h"
 #include "engine/core/scene.h"
 
@@ -364,17 +364,20 @@ void Object::Attach(std::unique_ptr<Component> component) {
 
 void Destroy(Object& object) {
     if (object.IsDestroyed()) return;
-    if (object.IsLive()) {
-        object.GetScene()->GetEngine()->QueueDestroy(object);
-    } else {
-        throw std::logic_error("only objects of a running scene can be destroyed: '" + object.Path() + "'");
-    }
+    VELKAR_MISUSE_IF(!object.IsLive(),
+                     "Destroy: '{}' is not in a running scene; only its objects can be destroyed",
+                     object.Path());
+    object.GetScene()->GetEngine()->QueueDestroy(object);
 }
 
 void Destroy(Component& component) {
     Object& object = component.GetObject();
     if (!component.IsAlive()) return;
-    if (object.IsLive()) object.GetScene()->GetEngine()->QueueDestroy(component);
+    VELKAR_MISUSE_IF(
+        !object.IsLive(),
+        "Destroy: a component of '{}' is not in a running scene; only its objects' can be destroyed",
+        object.Path());
+    object.GetScene()->GetEngine()->QueueDestroy(component);
 }
 
 }  // namespace engine

@@ -9,6 +9,7 @@
 #include "engine/core/content_file.h"
 #include "engine/core/engine.h"
 #include "engine/core/field_io.h"
+#include "engine/core/misuse.h"
 
 namespace engine {
 
@@ -283,10 +284,9 @@ private:
         for (const auto& component : from.components_) {
             if (component->destroyed_) continue;
             const TypeInfo* type = component->type_;
-            if (!type || !type->createComponent) {
-                throw std::logic_error("cannot copy '" + from.Path() +
-                                       "': a component type is not registered");
-            }
+            VELKAR_MISUSE_STOP_IF(!type || !type->createComponent,
+                                  "Instantiate: cannot copy '{}': a component type is not registered",
+                                  from.Path());
             std::unique_ptr<Component> made = type->createComponent();
             made->type_ = type;
             made->moments_ = type->moments;

@@ -2,7 +2,6 @@
 #include "engine/core/misuse.h"
 
 #include <random>
-#include <stdexcept>
 
 namespace engine {
 namespace {

@@ -25,6 +25,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/field_desc.h"
+#include "engine/core/misuse.h"
 
 namespace engine {
 
@@ -232,7 +233,7 @@ V* FieldByName(Component& owner, std::string_view name) {
 template <class E>
 const EnumInfo& EnumInfoOf() {
     const EnumInfo* info = reflection::FindEnum(typeid(E));
-    if (!info) throw std::logic_error(std::string("enumeration not registered: ") + typeid(E).name());
+    VELKAR_MISUSE_STOP_IF(!info, "reflection: the enumeration {} is not registered", typeid(E).name());
     return *info;
 }
 template <class E>

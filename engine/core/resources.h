@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "engine/core/misuse.h"
 #include "engine/core/reflection.h"
 
 namespace engine {
@@ -21,7 +22,8 @@ public:
     template <class T>
     static bool LoadRecord(const std::string& name, T& record) {
         const TypeInfo* type = TypeOf<T>();
-        if (!type) throw std::logic_error("record type not registered for resource " + name);
+        VELKAR_MISUSE_STOP_IF(
+            !type, "Resources::LoadRecord: the record type for resource '{}' is not registered", name);
         return LoadRecord(name, *type, &record);
     }
 };

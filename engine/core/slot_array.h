@@ -4,9 +4,10 @@
 // item's index in step; nothing outside it writes the slot member.
 #pragma once
 
-#include <cassert>
 #include <cstddef>
 #include <vector>
+
+#include "engine/core/misuse.h"
 
 namespace engine {
 
@@ -27,8 +28,9 @@ public:
     int Remove(T& item) {
         const int slot = item.*Slot;
         if (slot < 0) return -1;
-        assert(static_cast<std::size_t>(slot) < items_.size() &&
-               items_[static_cast<std::size_t>(slot)] == &item);
+        VELKAR_MISUSE_IF_V(static_cast<std::size_t>(slot) >= items_.size() ||
+                               items_[static_cast<std::size_t>(slot)] != &item,
+                           -1, "SlotArray::Remove: the item at slot {} is listed in another array", slot);
         item.*Slot = -1;
         T* last = items_.back();
         items_.pop_back();

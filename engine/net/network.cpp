@@ -1,7 +1,5 @@
 #include "engine/net/network.h"
 
-#include <stdexcept>
-
 #include "engine/core/engine.h"
 #include "engine/core/misuse.h"
 #include "engine/net/browser_reachability.h"

@@ -23,7 +23,7 @@ public:
 
     explicit Network(Engine& engine);
 
-    // The running engine's facility; throws std::logic_error without one.
+    // The running engine's facility; without one (or without an engine) a misuse that stops.
     static Network& Current();
 
     // Starts a lookup on a thread of its own: the system resolver (or the plugged-in one,

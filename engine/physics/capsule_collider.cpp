@@ -1,4 +1,5 @@
 #include "engine/physics/capsule_collider.h"
+#include "engine/core/misuse.h"
 
 #include <algorithm>
 #include <cmath>
@@ -25,11 +26,9 @@ void CapsuleCollider::SetHeight(float height) {
 }
 
 void CapsuleCollider::SetDirection(int axis) {
-    if (axis < 0 || axis > 2) {
-        log::Error("CapsuleCollider on '{}': direction {} is not 0 (X), 1 (Y) or 2 (Z)", GetObject().Path(),
-                   axis);
-        return;
-    }
+    VELKAR_MISUSE_IF(axis < 0 || axis > 2,
+                     "CapsuleCollider::SetDirection: direction {} on '{}' is not 0 (X), 1 (Y) or 2 (Z)", axis,
+                     GetObject().Path());
     direction_ = axis;
     Rebuild();
 }

@@ -1,4 +1,5 @@
 #include "engine/physics/collider.h"
+#include "engine/core/misuse.h"
 
 #include "engine/core/log.h"
 #include "engine/core/object.h"
@@ -21,10 +22,8 @@ void Collider::SetTrigger(bool trigger) {
 }
 
 void Collider::SetLayer(int layer) {
-    if (layer < 0 || layer >= PhysicsWorld::kLayerCount) {
-        log::Error("Collider on '{}': layer {} is outside 0 to 31", GetObject().Path(), layer);
-        return;
-    }
+    VELKAR_MISUSE_IF(!PhysicsWorld::IsLayer(layer), "Collider::SetLayer: layer {} on '{}' is outside 0 to {}",
+                     layer, GetObject().Path(), PhysicsWorld::kLayerCount - 1);
     if (layer_ == layer) return;
     layer_ = layer;
     Rebuild();

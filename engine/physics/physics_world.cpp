@@ -1,4 +1,5 @@
 #include "engine/physics/physics_world.h"
+#include "engine/core/misuse.h"
 
 #include <charconv>
 
@@ -121,15 +122,16 @@ void PhysicsWorld::SetGravity(const Vec3& gravity) {
 }
 
 bool PhysicsWorld::LayersCollide(int a, int b) const {
-    if (a < 0 || b < 0 || a >= kLayerCount || b >= kLayerCount) return false;
+    VELKAR_MISUSE_IF_V(!IsLayer(a) || !IsLayer(b), false,
+                       "PhysicsWorld::LayersCollide: layers {} and {} are not both within 0 to {}", a, b,
+                       kLayerCount - 1);
     return (impl_->masks[a] >> b) & 1u;
 }
 
 void PhysicsWorld::SetLayersCollide(int a, int b, bool collide) {
-    if (a < 0 || b < 0 || a >= kLayerCount || b >= kLayerCount) {
-        log::Error("PhysicsWorld: layers {} and {} are not both within 0 to 31", a, b);
-        return;
-    }
+    VELKAR_MISUSE_IF(!IsLayer(a) || !IsLayer(b),
+                     "PhysicsWorld::SetLayersCollide: layers {} and {} are not both within 0 to {}", a, b,
+                     kLayerCount - 1);
     if (LayersCollide(a, b) == collide) return;
     if (collide) {
         impl_->masks[a] |= 1u << b;

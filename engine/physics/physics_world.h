@@ -31,6 +31,7 @@ class Joint;
 class PhysicsWorld final : public EngineModule {
 public:
     static constexpr int kLayerCount = 32;
+    static constexpr bool IsLayer(int layer) { return layer >= 0 && layer < kLayerCount; }
 
     explicit PhysicsWorld(const PhysicsSettings& settings = {});
     ~PhysicsWorld() override;
@@ -42,7 +43,7 @@ public:
 
     Vec3 Gravity() const;
     void SetGravity(const Vec3& gravity);
-    // Layers 0 to 31; by default every layer meets every layer.
+    // Layers 0 to 31 (another number is a misuse); by default every layer meets every layer.
     bool LayersCollide(int a, int b) const;
     void SetLayersCollide(int a, int b, bool collide);
     // A layer by its name in the settings, or a number written out; -1 when unknown.

@@ -1,4 +1,5 @@
 #include "engine/render/mesh.h"
+#include "engine/core/misuse.h"
 
 #include <nlohmann/json.hpp>
 
@@ -13,9 +14,8 @@ namespace engine {
 
 SubMesh Mesh::GetSubMesh(int index) const {
     if (submeshes.empty()) return {0, static_cast<int>(indices.size())};
-    if (index < 0 || index >= static_cast<int>(submeshes.size()))
-        throw std::out_of_range("submesh " + std::to_string(index) + " of a mesh with " +
-                                std::to_string(submeshes.size()));
+    VELKAR_MISUSE_IF_V(index < 0 || index >= static_cast<int>(submeshes.size()), (SubMesh{0, 0}),
+                       "Mesh::GetSubMesh: no submesh {} in a mesh with {}", index, submeshes.size());
     return submeshes[static_cast<std::size_t>(index)];
 }
 

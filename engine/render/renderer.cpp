@@ -1,7 +1,6 @@
 #include "engine/render/renderer.h"
 #include "engine/core/misuse.h"
 
-#include <stdexcept>
 #include <string>
 
 namespace engine {

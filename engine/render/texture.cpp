@@ -1,4 +1,5 @@
 #include "engine/render/texture.h"
+#include "engine/core/misuse.h"
 
 #include <stdexcept>
 
@@ -27,7 +28,9 @@ std::shared_ptr<Texture> Texture::FromFile(const std::string& file) {
 }
 
 Color Texture::PixelAt(int x, int y) const {
-    if (x < 0 || y < 0 || x >= width_ || y >= height_) throw std::out_of_range("pixel outside the texture");
+    VELKAR_MISUSE_IF_V(x < 0 || y < 0 || x >= width_ || y >= height_, (Color{0.0f, 0.0f, 0.0f, 0.0f}),
+                       "Texture::PixelAt: pixel ({}, {}) is outside the {}x{} texture", x, y, width_,
+                       height_);
     const std::uint8_t* p = &rgba_[(static_cast<std::size_t>(y) * width_ + x) * 4];
     return {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, p[3] / 255.0f};
 }

@@ -1,10 +1,10 @@
 #include "engine/sdk/analytics_sdk.h"
+#include "engine/core/misuse.h"
 
 #include <nlohmann/json.hpp>
 
 #include <filesystem>
 #include <fstream>
-#include <stdexcept>
 
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
@@ -37,7 +37,7 @@ AnalyticsSdk::AnalyticsSdk(Engine& engine) {
 
 AnalyticsSdk& AnalyticsSdk::Current() {
     AnalyticsSdk* sdk = Engine::Current().Module<AnalyticsSdk>();
-    if (!sdk) throw std::logic_error("the running engine has no analytics SDK");
+    VELKAR_MISUSE_STOP_IF(!sdk, "AnalyticsSdk::Current: the running engine has no analytics SDK");
     return *sdk;
 }
 

@@ -30,7 +30,7 @@ class AnalyticsSdk final : public EngineModule {
 public:
     explicit AnalyticsSdk(Engine& engine);
 
-    // The running engine's SDK; throws std::logic_error without one.
+    // The running engine's SDK; without one, a misuse that stops.
     static AnalyticsSdk& Current();
 
     void Initialize();

@@ -1,10 +1,10 @@
 #include "engine/sdk/haptics_package.h"
+#include "engine/core/misuse.h"
 
 #include <fmt/format.h>
 
 #include <filesystem>
 #include <fstream>
-#include <stdexcept>
 
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
@@ -57,7 +57,7 @@ HapticsPackage::HapticsPackage(Engine& engine) {
 
 HapticsPackage& HapticsPackage::Current() {
     HapticsPackage* package = Engine::Current().Module<HapticsPackage>();
-    if (!package) throw std::logic_error("the running engine has no haptics package");
+    VELKAR_MISUSE_STOP_IF(!package, "HapticsPackage::Current: the running engine has no haptics package");
     return *package;
 }
 

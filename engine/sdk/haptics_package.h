@@ -43,7 +43,7 @@ class HapticsPackage final : public EngineModule {
 public:
     explicit HapticsPackage(Engine& engine);
 
-    // The running engine's package; throws std::logic_error without one.
+    // The running engine's package; without one, a misuse that stops.
     static HapticsPackage& Current();
 
     void Play(HapticFeedbackType type, bool fallbackVibration, bool controllerRumble, const Object* host,

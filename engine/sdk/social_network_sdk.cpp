@@ -1,4 +1,5 @@
 #include "engine/sdk/social_network_sdk.h"
+#include "engine/core/misuse.h"
 
 #include <charconv>
 #include <stdexcept>
@@ -35,7 +36,7 @@ SocialNetworkSdk::SocialNetworkSdk(Engine& engine) {
 
 SocialNetworkSdk& SocialNetworkSdk::Current() {
     SocialNetworkSdk* sdk = Engine::Current().Module<SocialNetworkSdk>();
-    if (!sdk) throw std::logic_error("the running engine has no social-network SDK");
+    VELKAR_MISUSE_STOP_IF(!sdk, "SocialNetworkSdk::Current: the running engine has no social-network SDK");
     return *sdk;
 }
 

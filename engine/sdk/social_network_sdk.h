@@ -22,7 +22,7 @@ class SocialNetworkSdk final : public EngineModule {
 public:
     explicit SocialNetworkSdk(Engine& engine);
 
-    // The running engine's SDK; throws std::logic_error without one.
+    // The running engine's SDK; without one, a misuse that stops.
     static SocialNetworkSdk& Current();
 
     bool IsInitialized() const { return initialized_; }

@@ -66,7 +66,7 @@ public:
     DeviceStore& operator=(const DeviceStore&) = delete;
 
     // The store of the running engine (opened by the storage module from the data folder).
-    // Throws StorageError when it could not be opened, std::logic_error without an engine.
+    // Throws StorageError when it could not be opened; without an engine, a misuse that stops.
     static DeviceStore& Current();
 
     // Reads: an absent key, or a key that holds another kind, gives the default.

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <stdexcept>
 
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
@@ -161,14 +160,10 @@ bool TweenManager::Kill(Core& core, bool complete) {
 
 void TweenManager::Place(Core& sequence, double time, const Tween* member, std::function<void()> callback) {
     const char* what = member ? "tween" : "callback";
-    if (sequence.started || sequence.parent != detail::kNoSlot) {
-        log::Error(
-            "Sequence: a {} can only be placed before the sequence's first step and not in a sequence that "
-            "sits in "
-            "another one; it is ignored",
-            what);
-        return;
-    }
+    VELKAR_MISUSE_IF(sequence.started || sequence.parent != detail::kNoSlot,
+                     "Sequence: a {} can only be placed before the sequence's first step and not in a "
+                     "sequence that sits in another one",
+                     what);
     if (!std::isfinite(time) || time < 0.0) {
         log::Warning("Sequence: a {} placed at {} s goes to the start of the timeline", what, time);
         time = 0.0;
@@ -176,23 +171,13 @@ void TweenManager::Place(Core& sequence, double time, const Tween* member, std::
     Core* placed = nullptr;
     if (member) {
         placed = Find(member->slot_, member->serial_);
-        if (!placed) {
-            log::Error(
-                "Sequence: the tween to place is not active (it has ended or was never made); it is ignored");
-            return;
-        }
-        if (placed == &sequence) {
-            log::Error("Sequence: a sequence cannot hold itself; it is ignored");
-            return;
-        }
-        if (placed->parent != detail::kNoSlot) {
-            log::Error("Sequence: the tween to place is already in a sequence; it is ignored");
-            return;
-        }
-        if (placed->started || placed->elapsed > 0.0) {
-            log::Error("Sequence: the tween to place has already started playing; it is ignored");
-            return;
-        }
+        VELKAR_MISUSE_IF(!placed,
+                         "Sequence: the tween to place is not active (it has ended or was never made)");
+        VELKAR_MISUSE_IF(placed == &sequence, "Sequence: a sequence cannot hold itself");
+        VELKAR_MISUSE_IF(placed->parent != detail::kNoSlot,
+                         "Sequence: the tween to place is already in a sequence");
+        VELKAR_MISUSE_IF(placed->started || placed->elapsed > 0.0,
+                         "Sequence: the tween to place has already started playing");
         if (placed->Infinite()) {
             log::Warning("Sequence: a tween with endless loops plays one pass inside a sequence");
             placed->loops = 1;
@@ -213,13 +198,9 @@ void TweenManager::Place(Core& sequence, double time, const Tween* member, std::
 }
 
 void TweenManager::Lengthen(Core& sequence, double seconds) {
-    if (sequence.started || sequence.parent != detail::kNoSlot) {
-        log::Error(
-            "Sequence: an interval can only be added before the sequence's first step and not to a sequence "
-            "that "
-            "sits in another one; it is ignored");
-        return;
-    }
+    VELKAR_MISUSE_IF(sequence.started || sequence.parent != detail::kNoSlot,
+                     "Sequence: an interval can only be added before the sequence's first step and not to a "
+                     "sequence that sits in another one");
     if (!std::isfinite(seconds) || seconds < 0.0) {
         log::Warning("Sequence: an interval of {} s is ignored", seconds);
         return;

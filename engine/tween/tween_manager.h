@@ -31,7 +31,7 @@ public:
 
     // The running engine's manager, or null when none runs.
     static TweenManager* Current();
-    // The running engine's manager; throws std::logic_error when none runs.
+    // The running engine's manager; when none runs, a misuse that stops.
     static TweenManager& Require();
 
     void StepTweens(float frameTime, float realFrameTime) override;

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "appcore/audio/audio_clip_extensions.h"
 #include "appcore/audio/audio_container_extensions.h"
@@ -12,6 +15,7 @@
 #include "engine/audio/audio_source.h"
 #include "engine/core/log.h"
 #include "engine/core/object.h"
+#include "support/misuse.h"
 
 namespace {
 
@@ -361,6 +365,45 @@ TEST_F(AudioStreams, NoStreamIsAWarningAndNothingElse) {
               nullptr);
     AudioStreamExtensions::Stop(nullptr);
     EXPECT_EQ(log.Count(engine::LogLevel::Warning, "Stream not found."), 4);
+}
+
+// A group and a stream of a kind the audio services do not make: handing them in is misuse.
+struct ForeignGroup final : AppCore::IAudioGroup {
+    AppCore::AudioSettingsLayer layer;
+    std::string id = "Foreign";
+    AppCore::IAudioSettingsLayer& Settings() override { return layer; }
+    const std::string& ID() const override { return id; }
+    IAudioStream* GetStream(const std::string&) override { return nullptr; }
+    IAudioStream* GetStreamByClip(const std::shared_ptr<engine::AudioClip>&) override { return nullptr; }
+    IAudioStream* GetStreamByClip(const std::string&) override { return nullptr; }
+    std::optional<std::vector<IAudioStream*>> GetStreams(const std::string&) override { return {}; }
+    std::optional<std::vector<IAudioStream*>> GetStreamsByClip(
+        const std::shared_ptr<engine::AudioClip>&) override {
+        return {};
+    }
+    std::optional<std::vector<IAudioStream*>> GetStreamsByClip(const std::string&) override { return {}; }
+};
+
+struct ForeignStream final : IAudioStream {
+    AppCore::AudioSettingsLayer layer;
+    std::string id = "Foreign";
+    std::shared_ptr<engine::AudioClip> clip;
+    AppCore::IAudioSettingsLayer& Settings() override { return layer; }
+    const std::string& ID() const override { return id; }
+    bool Loop() const override { return false; }
+    const std::shared_ptr<engine::AudioClip>& Clip() const override { return clip; }
+    AppCore::IAudioGroup* Group() const override { return nullptr; }
+    OverrideAudioSettingsFlag OverrideGroupFlags() const override { return OverrideAudioSettingsFlag::None; }
+};
+
+TEST_F(AudioStreams, AGroupOrStreamOfAnotherKindIsMisuseAndTheStreamStaysWhereItIs) {
+    ForeignGroup group;
+    AudioStream::Builder builder = AudioStream::GetBuilder();
+    AppCore::IAudioGroup* defaultGroup = builder.Stream()->Group();
+    EXPECT_MISUSE(builder.SetGroup(&group), "a group must be an AudioGroup");
+    EXPECT_EQ(builder.Stream()->Group(), defaultGroup);
+    ForeignStream stream;
+    EXPECT_MISUSE(AudioStream::Builder{&stream}, "the stream must be an AudioStream");
 }
 
 TEST_F(AudioStreams, EveryShippedSoundPlaysAndItsStreamReturnsWhenItEnds) {

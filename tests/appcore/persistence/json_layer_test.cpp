@@ -135,6 +135,19 @@ TEST(JsonClients, MalformedOrMistypedTextThrows) {
     EXPECT_EQ(libraryClient->Deserialize<Profile>("{\"levle\": 2, \"level\": 5}")->level, 5);
 }
 
+// A record type nobody registered is the code's mistake, not the text's: both clients stop.
+TEST(JsonClients, ARecordTypeThatIsNotRegisteredStopsEveryBuild) {
+    struct Unregistered {
+        int level = 0;
+    };
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    for (const ClientCase& c : kClients) {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<JsonClient> client = c.make();
+        EXPECT_DEATH((void)client->Serialize(Unregistered{}), "is not registered");
+    }
+}
+
 // A number that does not fit the field's type is refused by name instead of wrapping into a
 // different value (4294967308 is 12 in 32 bits); the edges of the range still read.
 TEST(JsonClients, OutOfRangeIntegersAreErrorsNamingTheField) {

@@ -25,7 +25,8 @@ namespace {
 TEST(EnumExtensionsTest, CountsTheNamedMembersOfATypeOrOfAValuesType) {
     EXPECT_EQ(EnumExtensions::GetEnumElementsCount<Weather>(), 3);
     EXPECT_EQ(EnumExtensions::GetEnumElementsCount(Weather::Rainy), 3);
-    EXPECT_THROW(EnumExtensions::GetEnumElementsCount<Unregistered>(), std::logic_error);
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_DEATH(EnumExtensions::GetEnumElementsCount<Unregistered>(), "is not registered");
 }
 
 TEST(ConvertExtensionsTest, BoolsAndNumbers) {

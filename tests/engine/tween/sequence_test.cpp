@@ -10,6 +10,7 @@
 #include "engine/core/object.h"
 #include "engine/tween/tween_manager.h"
 #include "engine/tween/tweens.h"
+#include "support/misuse.h"
 
 namespace engine {
 namespace {
@@ -264,19 +265,17 @@ TEST_F(SequenceTest, YoyoLoopsPlayTheTimelineBackAndRunCallbacksGoingForward) {
     EXPECT_FALSE(sequence.IsActive());
 }
 
-TEST_F(SequenceTest, PlacementMistakesAreRefusedWithAMessage) {
-    LogCapture log;
+TEST_F(SequenceTest, PlacementMistakesAreMisuse) {
     float value = 0.0f;
     Tween running = FloatTween(value, 1.0f, 1.0f);
     Frames(1);
-    Sequence sequence = tween::NewSequence().AppendInterval(5.0f).Append(running);
-    EXPECT_EQ(log.Count(LogLevel::Error, "has already started playing"), 1);
+    Sequence sequence = tween::NewSequence().AppendInterval(5.0f);
+    EXPECT_MISUSE(sequence.Append(running), "has already started playing");
     EXPECT_TRUE(running.IsPlaying());
-    sequence.Append(sequence);
-    EXPECT_EQ(log.Count(LogLevel::Error, "cannot hold itself"), 1);
+    EXPECT_MISUSE(sequence.Append(sequence), "cannot hold itself");
     Frames(1);
-    sequence.Append(FloatTween(value, 2.0f, 1.0f));
-    EXPECT_EQ(log.Count(LogLevel::Error, "before the sequence's first step"), 1);
+    EXPECT_MISUSE(sequence.Append(FloatTween(value, 2.0f, 1.0f)), "before the sequence's first step");
+    EXPECT_MISUSE(sequence.AppendInterval(1.0f), "before the sequence's first step");
 }
 
 }  // namespace
