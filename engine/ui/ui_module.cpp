@@ -118,24 +118,16 @@ struct UiModule::Walk {
         if (auto* layout = object.GetComponent<VerticalLayout>(); layout && layout->Enabled())
             layout->Arrange(size);
 
-        Shadow* shadow = object.GetComponent<Shadow>();
-        Outline* outline = object.GetComponent<Outline>();
+        // The shadow is drawn first, then the outline's rim, then the graphic itself.
+        const GraphicEffect* effects[] = {object.GetComponent<Shadow>(), object.GetComponent<Outline>()};
         for (Graphic* graphic : object.GetComponents<Graphic>()) {
             if (!graphic->Enabled()) continue;
             // The layout and hit-test walks only place things: describing them is for drawing.
             if (draw) {
                 UiDrawItem item = Describe(*graphic, transform, min, min + size, alpha);
-                if (shadow && shadow->Enabled()) {
-                    UiDrawItem behind = item;
-                    behind.shadow = true;
-                    // The distance is in canvas units; a screen canvas's surface is in pixels.
-                    behind.transform.offset += shadow->EffectDistance() * scaleFactor;
-                    Color tint = shadow->EffectColor();
-                    tint.a *= item.color.a;
-                    behind.color = tint;
-                    draw->push_back(std::move(behind));
+                for (const GraphicEffect* effect : effects) {
+                    if (effect && effect->Enabled()) AddCopiesBehind(*effect, item, *draw);
                 }
-                if (outline && outline->Enabled()) AddOutline(*outline, item, *draw);
                 draw->push_back(std::move(item));
             }
             if (hits && screenSpace && blocks && graphic->RaycastTarget()) {
@@ -149,18 +141,18 @@ struct UiModule::Walk {
 
     float scaleFactor = 1.0f;  // surface units per canvas unit
 
-    // Eight copies of `item` around it in the outline's colour, drawn before it.
-    void AddOutline(const Outline& outline, const UiDrawItem& item, std::vector<UiDrawItem>& draw) const {
-        static constexpr float kRing[8][2] = {{1, 0},  {0.7f, 0.7f},   {0, 1},  {-0.7f, 0.7f},
-                                              {-1, 0}, {-0.7f, -0.7f}, {0, -1}, {0.7f, -0.7f}};
-        Color tint = outline.EffectColor();
+    // The effect's copies of `item`, in its colour, drawn before it.
+    void AddCopiesBehind(const GraphicEffect& effect, const UiDrawItem& item,
+                         std::vector<UiDrawItem>& draw) const {
+        Color tint = effect.EffectColor();
         tint.a *= item.color.a;
-        for (const auto& direction : kRing) {
-            UiDrawItem rim = item;
-            rim.shadow = true;
-            rim.transform.offset += Vec2(direction[0], direction[1]) * outline.EffectDistance() * scaleFactor;
-            rim.color = tint;
-            draw.push_back(std::move(rim));
+        for (const Vec2& direction : effect.Directions()) {
+            UiDrawItem copy = item;
+            copy.shadow = true;
+            // The distance is in canvas units; a screen canvas's surface is in pixels.
+            copy.transform.offset += direction * effect.EffectDistance() * scaleFactor;
+            copy.color = tint;
+            draw.push_back(std::move(copy));
         }
     }
 

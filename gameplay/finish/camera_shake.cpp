@@ -30,7 +30,7 @@ void CameraShake::OnPlayerLevelChanged() {
     const int level = player->Level();
     const bool hurt = level < lastLevel_;
     lastLevel_ = level;
-    if (!hurt || manager->PlayerAtFinishRoad()) return;
+    if (!hurt) return;
     // A running shake ends at the rest pose before the next one starts from it.
     shake_.Kill(true);
     shake_ =

@@ -1,7 +1,8 @@
 // Shakes the camera rig for a moment when the player loses levels to a hit, so a hit is felt
 // as well as seen. The rig's rotation is punched and always comes back exactly: the rig's
-// position belongs to the camera controller and is never touched. No shake on the finish
-// road, where a hit ends the run and the camera glides into the finish view.
+// position belongs to the camera controller and is never touched. A hit that ends the run
+// (the last level, or any hit on the finish road) raises no level change, so it never shakes
+// the camera as it glides into the finish or the lose view.
 #pragma once
 
 #include "engine/core/component.h"

@@ -92,8 +92,10 @@ void RunRecorder::EndFrame() {
         run.botSkill = botSkill_;
         run.seed = seed_;
         runs_.push_back(run);
-        manager->OnWin.Subscribe(this, [this] { OnResult("win"); });
-        manager->OnLose.Subscribe(this, [this] { OnResult("lose"); });
+        manager->OnWin.Subscribe(
+            this, [this] { OnResult("win"); }, this);
+        manager->OnLose.Subscribe(
+            this, [this] { OnResult("lose"); }, this);
     }
     if (!runs_.empty() && watched_) {
         Run& run = runs_.back();

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/core/engine_module.h"
+#include "engine/core/lifetime.h"
 #include "engine/core/ref.h"
 
 namespace engine {
@@ -21,7 +22,9 @@ namespace Velkar {
 
 class LevelManager;
 
-class RunRecorder final : public engine::EngineModule {
+// Lifetimed: the level managers it watches outlive it in a test or a tool that drops it first,
+// and their events skip a recorder that is gone.
+class RunRecorder final : public engine::EngineModule, public engine::Lifetimed {
 public:
     struct Run {
         int layoutIndex = -1;    // index in the level list, or -1 for a test layout

@@ -66,6 +66,20 @@ TEST(RunRecorderTest, ARunWithoutAResultReportsNull) {
     EXPECT_NE(error.find("no such folder"), std::string::npos);
 }
 
+TEST(RunRecorderTest, ALevelThatOutlivesItsRecorderCallsNothingOnIt) {
+    velkar_test::LevelFixture game;
+    game.StartGame();
+    const int watchers = game.Manager().OnWin.Count() + game.Manager().OnLose.Count();
+    {
+        Velkar::RunRecorder recorder(game.Engine());
+        recorder.EndFrame();
+        ASSERT_EQ(recorder.Runs().size(), 1u) << "the recorder watches the level";
+    }
+    EXPECT_EQ(game.Manager().OnWin.Count() + game.Manager().OnLose.Count(), watchers);
+    game.Manager().Win();
+    EXPECT_TRUE(game.won);
+}
+
 TEST(RunRecorderTest, ReportsWhereThePlayerRunsAndSteers) {
     velkar_test::LevelFixture game;
     Velkar::HeadlessPlay play(game.Engine(), {.reportFile = game.Data().Dir() + "/report.json"});
