@@ -155,6 +155,35 @@
   const ERROR_LINES = 40;
   let started = false;
 
+  // One tab plays at a time. Each tab reads the data folder into memory and writes it back
+  // whole, so two tabs playing at once would each overwrite the other's progress. The page
+  // holds a lock on the game's data for as long as it is open; a second tab says why it waits
+  // and, once the first is closed, reads the data back and starts. Browsers without locks
+  // (older ones, and any on a plain-http address other than localhost) start at once.
+  const DATA_LOCK = "velkar-data-folder";
+  const holdForever = () => new Promise(() => {});
+  function holdDataFolder(start) {
+    if (!navigator.locks) {
+      start();
+      return;
+    }
+    navigator.locks.request(DATA_LOCK, { ifAvailable: true }, (lock) => {
+      if (lock) {
+        start();
+        return holdForever();
+      }
+      showMessage("Velkar is already open in another tab or window.\n" +
+                  "Close it and the game starts here, with your progress.");
+      navigator.locks.request(DATA_LOCK, () => {
+        message.hidden = true;
+        loading.hidden = false;
+        start();
+        return holdForever();
+      });
+      return null;
+    });
+  }
+
   // The data folder lives in the browser's IndexedDB: read back before the game starts.
   // A browser that refuses storage (private windows) still plays, on a folder in memory.
   function mountDataFolder(Module) {
@@ -175,14 +204,14 @@
       refused(error);
       return;
     }
-    FS.syncfs(true, (error) => {
+    holdDataFolder(() => FS.syncfs(true, (error) => {
       if (error) {
         refused(error);
         return;
       }
       window.velkarStorageKept = true;
       Module.removeRunDependency("velkar-data");
-    });
+    }));
     // Ask the browser not to clear the game's storage when space runs short.
     if (navigator.storage && navigator.storage.persist) {
       navigator.storage.persist().then((granted) => {

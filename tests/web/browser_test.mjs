@@ -213,6 +213,33 @@ async function autoplayReloadAndOffline(browser, site) {
   await context.close();
 }
 
+// Two tabs of the game on one phone share its storage: the second waits, saying why, until
+// the first is closed, and then starts on the data the first wrote (its first launch is
+// already recorded).
+async function aSecondTabWaitsForTheFirst(browser, site) {
+  const { context, page: first } = await newPhone(browser, { scale: 1 });
+  await first.goto(site.url);
+  await waitForFirstFrame(first);
+  const second = await context.newPage();
+  await second.goto(site.url + "?frames=20");
+  await second.waitForTimeout(2000);
+  const waiting = await second.evaluate(() => ({
+    state: window.velkarState,
+    message: document.getElementById("velkar-message").hidden ? "" : document.getElementById("velkar-message").textContent,
+  }));
+  check(waiting.state === null && waiting.message.includes("open in another tab"),
+        `a second tab waits while the first plays ("${waiting.message.split("\n")[0]}")`);
+  await first.close();
+  try {
+    const report = await waitForReport(second, 60_000);
+    const firstLaunch = report.analytics.some((a) => a.name === "app_first_launch");
+    check(!firstLaunch, "once the first tab is closed the second starts, on the data the first wrote");
+  } catch (error) {
+    check(false, `once the first tab is closed the second starts (${error.message})`);
+  }
+  await context.close();
+}
+
 async function hidingThePagePauses(browser, site) {
   const { context, page } = await newPhone(browser);
   await page.goto(site.url);
@@ -251,7 +278,8 @@ async function keepScreenshot(browser, site, file) {
 const site = await serveSite(siteDir);
 const browser = await launchBrowser();
 try {
-  for (const test of [firstFrameLooksAsOnTheDesktop, oneFingerSteers, autoplayReloadAndOffline, hidingThePagePauses]) {
+  for (const test of [firstFrameLooksAsOnTheDesktop, oneFingerSteers, autoplayReloadAndOffline, aSecondTabWaitsForTheFirst,
+                      hidingThePagePauses]) {
     try {
       await test(browser, site);
     } catch (error) {
