@@ -4,7 +4,10 @@
 #include <vorbis/vorbisfile.h>
 
 #include <atomic>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <memory>
 
 #include "engine/core/content_error.h"
 #include "engine/core/engine.h"
@@ -19,69 +22,74 @@ std::atomic<std::uint64_t> g_nextClipId{1};
 constexpr std::int64_t kMaxFrames = 48000LL * 600;
 constexpr int kMaxChannels = 8;
 
+// Closes the decoder on every way out, a thrown allocation included.
+struct VorbisCloser {
+    OggVorbis_File* vorbis;
+    ~VorbisCloser() { ov_clear(vorbis); }
+};
+struct SndfileCloser {
+    void operator()(SNDFILE* sound) const { sf_close(sound); }
+};
+
 std::shared_ptr<AudioClip> DecodeOgg(const std::string& file, std::string name) {
     OggVorbis_File vorbis;
     if (ov_fopen(file.c_str(), &vorbis) != 0) {
         throw ContentError(file, "", "", "not a readable OGG Vorbis file");
     }
+    const VorbisCloser closer{&vorbis};
     const vorbis_info* info = ov_info(&vorbis, -1);
     const int channels = info ? info->channels : 0;
     const int rate = info ? static_cast<int>(info->rate) : 0;
     if (channels <= 0 || rate <= 0 || channels > kMaxChannels) {
-        ov_clear(&vorbis);
         throw ContentError(file, "", "",
                            "the OGG stream has no channels, no sample rate or more than 8 channels");
     }
     std::vector<float> samples;
     const ogg_int64_t total = ov_pcm_total(&vorbis, -1);
-    if (total > kMaxFrames) {
-        ov_clear(&vorbis);
-        throw ContentError(file, "", "", "the OGG stream is longer than ten minutes");
-    }
+    if (total > kMaxFrames) throw ContentError(file, "", "", "the OGG stream is longer than ten minutes");
     if (total > 0) samples.reserve(static_cast<std::size_t>(total) * static_cast<std::size_t>(channels));
     int section = 0;
     for (;;) {
         float** pcm = nullptr;
         const long frames = ov_read_float(&vorbis, &pcm, 4096, &section);
         if (frames == 0) break;
-        if (frames < 0) {
-            ov_clear(&vorbis);
-            throw ContentError(file, "", "", "the OGG stream is damaged");
-        }
+        if (frames < 0) throw ContentError(file, "", "", "the OGG stream is damaged");
         if (static_cast<std::int64_t>(samples.size() / static_cast<std::size_t>(channels)) + frames >
-            kMaxFrames) {
-            ov_clear(&vorbis);
+            kMaxFrames)
             throw ContentError(file, "", "", "the OGG stream is longer than ten minutes");
-        }
         for (long frame = 0; frame < frames; ++frame) {
             for (int channel = 0; channel < channels; ++channel)
                 samples.push_back(pcm[channel][frame]);
         }
     }
-    ov_clear(&vorbis);
     return std::make_shared<AudioClip>(std::move(name), std::move(samples), channels, rate);
 }
 
 std::shared_ptr<AudioClip> DecodeWithSndfile(const std::string& file, std::string name) {
     SF_INFO info{};
-    SNDFILE* sound = sf_open(file.c_str(), SFM_READ, &info);
+    const std::unique_ptr<SNDFILE, SndfileCloser> sound(sf_open(file.c_str(), SFM_READ, &info));
     if (!sound)
         throw ContentError(file, "", "", std::string("not a readable sound file: ") + sf_strerror(nullptr));
     if (info.channels <= 0 || info.samplerate <= 0 || info.channels > kMaxChannels) {
-        sf_close(sound);
         throw ContentError(file, "", "",
                            "the sound file has no channels, no sample rate or more than 8 channels");
     }
-    if (info.frames < 0 || info.frames > kMaxFrames) {
-        sf_close(sound);
+    if (info.frames < 0 || info.frames > kMaxFrames)
         throw ContentError(file, "", "", "the sound file is longer than ten minutes");
-    }
     std::vector<float> samples(static_cast<std::size_t>(info.frames) *
                                static_cast<std::size_t>(info.channels));
-    const sf_count_t read = sf_readf_float(sound, samples.data(), info.frames);
-    sf_close(sound);
+    const sf_count_t read = sf_readf_float(sound.get(), samples.data(), info.frames);
     samples.resize(static_cast<std::size_t>(read) * static_cast<std::size_t>(info.channels));
     return std::make_shared<AudioClip>(std::move(name), std::move(samples), info.channels, info.samplerate);
+}
+
+// libsndfile reads Ogg streams too, but keeps a stream header it never frees when it refuses a
+// damaged one; an Ogg stream goes to the Vorbis decoder whatever the file is called, so a
+// misnamed clip plays and a broken one costs nothing.
+bool StartsAsOgg(const std::string& file) {
+    std::ifstream in(file, std::ios::binary);
+    char magic[4] = {};
+    return in.read(magic, sizeof magic) && std::memcmp(magic, "OggS", sizeof magic) == 0;
 }
 
 const bool kClipLoader = AssetLoaders::Register(typeid(AudioClip), [](const std::string& path) {
@@ -118,7 +126,8 @@ std::shared_ptr<AudioClip> AudioClip::LoadFile(const std::string& file, std::str
     std::string extension = std::filesystem::path(file).extension().string();
     for (char& c : extension)
         c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    if (extension == ".ogg" || extension == ".oga") return DecodeOgg(file, std::move(name));
+    if (extension == ".ogg" || extension == ".oga" || StartsAsOgg(file))
+        return DecodeOgg(file, std::move(name));
     return DecodeWithSndfile(file, std::move(name));
 }
 

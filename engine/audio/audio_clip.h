@@ -17,7 +17,8 @@ public:
     // `samples` are interleaved frames of `channels` values in [-1, 1].
     AudioClip(std::string name, std::vector<float> samples, int channels, int sampleRate);
 
-    // Decodes an OGG Vorbis or WAV file; throws ContentError naming the file.
+    // Decodes an OGG Vorbis file (by its name or its first bytes) or a WAV file; throws
+    // ContentError naming the file.
     static std::shared_ptr<AudioClip> LoadFile(const std::string& file, std::string name);
 
     // The file's stem ("jump"), or the name it was made with.

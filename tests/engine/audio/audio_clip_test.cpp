@@ -57,6 +57,26 @@ INSTANTIATE_TEST_SUITE_P(Formats, AudioClipDecode,
                              return name + "_" + info.param.format;
                          });
 
+// An Ogg stream is read by its first bytes, whatever the file is called; a damaged one under
+// another name is refused by the Vorbis decoder too (and leaks nothing in the sanitizer build).
+TEST(AudioClip, OggStreamUnderAnotherNameIsReadAsOgg) {
+    TempContent content;
+    WriteTone(content.Root() / "sounds" / "tone.wav", "ogg", 0.5, 0.5);
+    std::ofstream(content.Root() / "sounds" / "broken.wav") << "OggS and a damaged page";
+    engine::Engine engine({.fixedStep = 1.0 / 60, .contentDir = content.Dir()});
+
+    auto clip = engine.Load<engine::AudioClip>("sounds/tone.wav");
+    EXPECT_EQ(clip->SampleRate(), 22050);
+    EXPECT_NEAR(clip->Length(), 0.5f, 0.01f);
+    try {
+        engine.Load<engine::AudioClip>("sounds/broken.wav");
+        ADD_FAILURE() << "a damaged Ogg stream loaded";
+    } catch (const engine::ContentError& error) {
+        EXPECT_NE(std::string(error.what()).find("not a readable OGG Vorbis file"), std::string::npos)
+            << error.what();
+    }
+}
+
 TEST(AudioClip, MissingOrDamagedFilesNameTheFile) {
     TempContent content;
     std::ofstream(content.Root() / "broken.ogg") << "not a sound at all";
