@@ -161,12 +161,13 @@ void Engine::ApplySceneChange() {
 
 // --- assets
 
-std::shared_ptr<Asset> Engine::LoadAsset(const std::type_index& type, const std::string& path) {
-    std::string key = std::string(type.name()) + "|" + path;
-    auto it = assets_.find(key);
+std::shared_ptr<Asset> Engine::LoadAsset(const std::type_index& type, std::string_view path) {
+    assetKey_.assign(type.name()).append("|").append(path);
+    auto it = assets_.find(assetKey_);
     if (it != assets_.end()) return it->second;
-    std::shared_ptr<Asset> asset = AssetLoaders::Load(type, path);
-    assets_.emplace(key, asset);
+    std::string key = assetKey_;  // a loader may load other assets
+    std::shared_ptr<Asset> asset = AssetLoaders::Load(type, std::string(path));
+    assets_.emplace(std::move(key), asset);
     return asset;
 }
 

@@ -122,7 +122,7 @@ public:
     void Adopt(Scene& scene, std::vector<std::unique_ptr<Object>> roots);
 
     // --- assets: loaded once per path and type, through the loader registered for the type.
-    std::shared_ptr<Asset> LoadAsset(const std::type_index& type, const std::string& path);
+    std::shared_ptr<Asset> LoadAsset(const std::type_index& type, std::string_view path);
     template <class T>
     std::shared_ptr<T> Load(const std::string& path) {
         return std::static_pointer_cast<T>(LoadAsset(typeid(T), path));
@@ -167,6 +167,7 @@ private:
     std::vector<std::unique_ptr<EngineModule>> modules_;
     RoutineScheduler routines_;
     std::unordered_map<std::string, std::shared_ptr<Asset>> assets_;
+    std::string assetKey_;  // kept between lookups: a level asks for its few assets many times
 
     std::vector<Component*> lists_[4];
     int holes_[4] = {0, 0, 0, 0};

@@ -13,27 +13,47 @@ using nlohmann::json;
 
 namespace {
 
+// The name of the field being read, made into text only for a message: a field of a component
+// ("size"), an element of a list ("materials[2]"), a field of a record ("stats.wins").
+struct FieldLabel {
+    const FieldLabel* parent = nullptr;
+    std::string_view name;
+    std::size_t index = 0;
+    bool isIndex = false;
+
+    std::string Text() const {
+        std::string text = parent ? parent->Text() : std::string();
+        if (isIndex) return text + "[" + std::to_string(index) + "]";
+        if (parent) text += ".";
+        return text.append(name);
+    }
+};
+
 [[noreturn]] void Fail(const ReadContext& context, const std::string& field, const std::string& problem) {
     throw ContentError(context.file, context.objectPath, field, problem);
 }
+[[noreturn]] void Fail(const ReadContext& context, const FieldLabel& field, const std::string& problem) {
+    Fail(context, field.Text(), problem);
+}
 
-float Number(const json& value, const ReadContext& context, const std::string& field) {
-    if (!value.is_number()) Fail(context, field, "expected a number, found " + value.dump());
-    return value.get<float>();
+float Number(ContentValue value, const ReadContext& context, const FieldLabel& field) {
+    if (!value.IsNumber()) Fail(context, field, "expected a number, found " + value.Dump());
+    return value.Float();
 }
 
 template <int N>
-glm::vec<N, float> Vector(const json& value, const ReadContext& context, const std::string& field) {
+glm::vec<N, float> Vector(ContentValue value, const ReadContext& context, const FieldLabel& field) {
     glm::vec<N, float> v(0.0f);
-    if (value.is_array() && static_cast<int>(value.size()) == N) {
-        for (int i = 0; i < N; ++i)
-            v[i] = Number(value[static_cast<std::size_t>(i)], context, field);
+    if (value.IsArray() && static_cast<int>(value.Size()) == N) {
+        int i = 0;
+        for (ContentValue element : value.Elements())
+            v[i++] = Number(element, context, field);
         return v;
     }
-    if (value.is_number()) {
-        return glm::vec<N, float>(value.get<float>());
+    if (value.IsNumber()) {
+        return glm::vec<N, float>(value.Float());
     }
-    Fail(context, field, "expected an array of " + std::to_string(N) + " numbers, found " + value.dump());
+    Fail(context, field, "expected an array of " + std::to_string(N) + " numbers, found " + value.Dump());
 }
 
 int HexDigit(char c) {
@@ -43,18 +63,18 @@ int HexDigit(char c) {
     return -1;
 }
 
-Color ReadColor(const json& value, const ReadContext& context, const std::string& field) {
-    if (value.is_array() && (value.size() == 3 || value.size() == 4)) {
+Color ReadColor(ContentValue value, const ReadContext& context, const FieldLabel& field) {
+    if (value.IsArray() && (value.Size() == 3 || value.Size() == 4)) {
         Color c;
-        c.r = Number(value[0], context, field);
-        c.g = Number(value[1], context, field);
-        c.b = Number(value[2], context, field);
-        c.a = value.size() == 4 ? Number(value[3], context, field) : 1.0f;
+        c.r = Number(value.At(0), context, field);
+        c.g = Number(value.At(1), context, field);
+        c.b = Number(value.At(2), context, field);
+        c.a = value.Size() == 4 ? Number(value.At(3), context, field) : 1.0f;
         return c;
     }
-    if (value.is_string()) {
-        std::string text = value.get<std::string>();
-        if (!text.empty() && text[0] == '#') text.erase(0, 1);
+    if (value.IsString()) {
+        std::string_view text = value.String();
+        if (!text.empty() && text[0] == '#') text.remove_prefix(1);
         if (text.size() == 6 || text.size() == 8) {
             float channel[4] = {1, 1, 1, 1};
             bool ok = true;
@@ -67,18 +87,160 @@ Color ReadColor(const json& value, const ReadContext& context, const std::string
             if (ok) return {channel[0], channel[1], channel[2], channel[3]};
         }
     }
-    Fail(context, field, "expected a colour as [r, g, b(, a)] or \"#rrggbb(aa)\", found " + value.dump());
+    Fail(context, field, "expected a colour as [r, g, b(, a)] or \"#rrggbb(aa)\", found " + value.Dump());
 }
 
-const TypeInfo& RecordType(const TypeDesc& desc, const ReadContext* context, const std::string& field) {
+const TypeInfo& RecordType(const TypeDesc& desc, const ReadContext* context, const FieldLabel* field) {
     const TypeInfo* type = reflection::Find(desc.recordType());
     if (!type) {
         std::string problem =
             "the record type " + std::string(desc.recordType().name()) + " is not registered";
-        if (context) Fail(*context, field, problem);
+        if (context) Fail(*context, *field, problem);
         VELKAR_MISUSE_STOP_IF(true, "{}", problem);
     }
     return *type;
+}
+
+std::string OutOfRangeProblem(const TypeDesc& desc, ContentValue value) {
+    return value.Dump() + " is out of range (" + std::to_string(desc.minInt) + " to " +
+           std::to_string(desc.maxInt) + ")";
+}
+
+// A reference waits for the whole file; what it names is checked then, as written.
+void QueueReference(const TypeDesc& desc, void* field, ContentValue value, ReadContext& context,
+                    const FieldLabel& label) {
+    ReadContext::PendingRef pending{&desc, field, std::nullopt, {}, true, context.objectPath, label.Text()};
+    if (value.IsInteger()) {
+        pending.id = value.Integer();
+    } else if (ContentValue id = value.Find("id"); id.IsInteger()) {
+        pending.id = id.Integer();
+        if (ContentValue path = value.Find("path"); path.Exists()) {
+            pending.pathIsText = path.IsString();
+            if (pending.pathIsText) pending.path = path.String();
+        }
+    }
+    context.pendingRefs.push_back(std::move(pending));
+}
+
+void Read(const TypeDesc& desc, void* field, ContentValue value, ReadContext& context,
+          const FieldLabel& label) {
+    switch (desc.kind) {
+        case FieldKind::Bool:
+            if (!value.IsBool()) Fail(context, label, "expected true or false, found " + value.Dump());
+            *static_cast<bool*>(field) = value.Bool();
+            return;
+        case FieldKind::Int:
+            if (!value.IsInteger()) Fail(context, label, "expected a whole number, found " + value.Dump());
+            if (const std::optional<std::int64_t> number = WholeNumberInRange(desc, value)) {
+                desc.setInt(field, *number);
+                return;
+            }
+            Fail(context, label, OutOfRangeProblem(desc, value));
+        case FieldKind::Float:
+            *static_cast<float*>(field) = Number(value, context, label);
+            return;
+        case FieldKind::Double:
+            if (!value.IsNumber()) Fail(context, label, "expected a number, found " + value.Dump());
+            *static_cast<double*>(field) = value.Double();
+            return;
+        case FieldKind::String:
+            if (!value.IsString()) Fail(context, label, "expected a text, found " + value.Dump());
+            static_cast<std::string*>(field)->assign(value.String());
+            return;
+        case FieldKind::Vec2:
+            *static_cast<Vec2*>(field) = Vector<2>(value, context, label);
+            return;
+        case FieldKind::Vec3:
+            *static_cast<Vec3*>(field) = Vector<3>(value, context, label);
+            return;
+        case FieldKind::Vec4:
+            *static_cast<Vec4*>(field) = Vector<4>(value, context, label);
+            return;
+        case FieldKind::Quat:
+            if (value.IsArray() && value.Size() == 3) {
+                *static_cast<Quat*>(field) = EulerToQuat(Vector<3>(value, context, label));
+            } else {
+                Vec4 q = Vector<4>(value, context, label);
+                *static_cast<Quat*>(field) = glm::normalize(Quat(q.w, q.x, q.y, q.z));
+            }
+            return;
+        case FieldKind::Color:
+            *static_cast<Color*>(field) = ReadColor(value, context, label);
+            return;
+        case FieldKind::Enum: {
+            const EnumInfo* info = reflection::FindEnum(desc.enumType());
+            if (value.IsInteger()) {
+                if (const std::optional<std::int64_t> number = WholeNumberInRange(desc, value)) {
+                    desc.setInt(field, *number);
+                    return;
+                }
+                Fail(context, label, OutOfRangeProblem(desc, value));
+            }
+            if (value.IsString() && info) {
+                if (auto member = info->ValueOf(value.String())) {
+                    desc.setInt(field, *member);
+                    return;
+                }
+                Fail(context, label, "'" + std::string(value.String()) + "' is no member of " + info->name);
+            }
+            Fail(context, label, "expected a member name or number, found " + value.Dump());
+        }
+        case FieldKind::ObjectRef:
+        case FieldKind::ComponentRef:
+            if (value.IsNull()) {
+                desc.clearRef(field);
+                return;
+            }
+            if (!value.IsInteger() && !value.IsObject()) {
+                Fail(context, label,
+                     "expected an object id, {\"id\": n, \"path\": ...} or null, found " + value.Dump());
+            }
+            QueueReference(desc, field, value, context, label);
+            return;
+        case FieldKind::Asset:
+            if (value.IsNull()) {
+                desc.setAsset(field, nullptr);
+                return;
+            }
+            if (!value.IsString()) Fail(context, label, "expected an asset path, found " + value.Dump());
+            try {
+                desc.setAsset(field, Engine::Current().LoadAsset(desc.assetType(), value.String()));
+            } catch (const ContentError& error) {
+                Fail(context, label, error.what());
+            }
+            return;
+        case FieldKind::List: {
+            if (!value.IsArray()) Fail(context, label, "expected an array, found " + value.Dump());
+            desc.resize(field, value.Size());
+            const TypeDesc& element = *desc.element();
+            std::size_t i = 0;
+            for (ContentValue item : value.Elements()) {
+                const FieldLabel itemLabel{&label, {}, i, true};
+                Read(element, desc.at(field, i), item, context, itemLabel);
+                ++i;
+            }
+            return;
+        }
+        case FieldKind::Optional:
+            if (value.IsNull()) {
+                desc.resize(field, 0);
+                return;
+            }
+            desc.resize(field, 1);
+            Read(*desc.element(), desc.at(field, 0), value, context, label);
+            return;
+        case FieldKind::Record: {
+            if (!value.IsObject()) Fail(context, label, "expected an object, found " + value.Dump());
+            const TypeInfo& type = RecordType(desc, &context, &label);
+            value.ForEachMember([&](const ContentValue::Member& member) {
+                const FieldLabel memberLabel{&label, member.key};
+                const FieldInfo* inner = type.FindField(member.key);
+                if (!inner) Fail(context, memberLabel, "no such field in " + type.name);
+                Read(*inner->desc, inner->address(field), member.value, context, memberLabel);
+            });
+            return;
+        }
+    }
 }
 
 }  // namespace
@@ -95,140 +257,48 @@ std::optional<std::int64_t> WholeNumberInRange(const TypeDesc& desc, const json&
     return number;
 }
 
+std::optional<std::int64_t> WholeNumberInRange(const TypeDesc& desc, ContentValue value) {
+    if (value.IsUnsigned()) {
+        const std::uint64_t number = value.Unsigned();
+        if (number > static_cast<std::uint64_t>(desc.maxInt)) return std::nullopt;
+        return static_cast<std::int64_t>(number);
+    }
+    if (!value.IsInteger()) return std::nullopt;
+    const std::int64_t number = value.Integer();
+    if (number < desc.minInt || number > desc.maxInt) return std::nullopt;
+    return number;
+}
+
 std::string OutOfRangeProblem(const TypeDesc& desc, const json& value) {
     return value.dump() + " is out of range (" + std::to_string(desc.minInt) + " to " +
            std::to_string(desc.maxInt) + ")";
 }
 
+void ReadValue(const TypeDesc& desc, void* field, ContentValue value, ReadContext& context,
+               const std::string& fieldName) {
+    Read(desc, field, value, context, FieldLabel{nullptr, fieldName});
+}
+
+void ReadFields(const TypeInfo& type, void* owner, ContentValue fields, ReadContext& context) {
+    if (!fields.IsObject()) Fail(context, "", "expected the fields of " + type.name + " as an object");
+    fields.ForEachMember([&](const ContentValue::Member& member) {
+        if (type.isComponent && (member.key == "type" || member.key == "enabled")) return;
+        const FieldLabel label{nullptr, member.key};
+        const FieldInfo* field = type.FindField(member.key);
+        if (!field) Fail(context, label, "no such field in " + type.name);
+        Read(*field->desc, field->address(owner), member.value, context, label);
+    });
+}
+
 void ReadValue(const TypeDesc& desc, void* field, const json& value, ReadContext& context,
                const std::string& fieldName) {
-    switch (desc.kind) {
-        case FieldKind::Bool:
-            if (!value.is_boolean())
-                Fail(context, fieldName, "expected true or false, found " + value.dump());
-            *static_cast<bool*>(field) = value.get<bool>();
-            return;
-        case FieldKind::Int:
-            if (!value.is_number_integer())
-                Fail(context, fieldName, "expected a whole number, found " + value.dump());
-            if (const std::optional<std::int64_t> number = WholeNumberInRange(desc, value)) {
-                desc.setInt(field, *number);
-                return;
-            }
-            Fail(context, fieldName, OutOfRangeProblem(desc, value));
-        case FieldKind::Float:
-            *static_cast<float*>(field) = Number(value, context, fieldName);
-            return;
-        case FieldKind::Double:
-            if (!value.is_number()) Fail(context, fieldName, "expected a number, found " + value.dump());
-            *static_cast<double*>(field) = value.get<double>();
-            return;
-        case FieldKind::String:
-            if (!value.is_string()) Fail(context, fieldName, "expected a text, found " + value.dump());
-            *static_cast<std::string*>(field) = value.get<std::string>();
-            return;
-        case FieldKind::Vec2:
-            *static_cast<Vec2*>(field) = Vector<2>(value, context, fieldName);
-            return;
-        case FieldKind::Vec3:
-            *static_cast<Vec3*>(field) = Vector<3>(value, context, fieldName);
-            return;
-        case FieldKind::Vec4:
-            *static_cast<Vec4*>(field) = Vector<4>(value, context, fieldName);
-            return;
-        case FieldKind::Quat:
-            if (value.is_array() && value.size() == 3) {
-                *static_cast<Quat*>(field) = EulerToQuat(Vector<3>(value, context, fieldName));
-            } else {
-                Vec4 q = Vector<4>(value, context, fieldName);
-                *static_cast<Quat*>(field) = glm::normalize(Quat(q.w, q.x, q.y, q.z));
-            }
-            return;
-        case FieldKind::Color:
-            *static_cast<Color*>(field) = ReadColor(value, context, fieldName);
-            return;
-        case FieldKind::Enum: {
-            const EnumInfo* info = reflection::FindEnum(desc.enumType());
-            if (value.is_number_integer()) {
-                if (const std::optional<std::int64_t> number = WholeNumberInRange(desc, value)) {
-                    desc.setInt(field, *number);
-                    return;
-                }
-                Fail(context, fieldName, OutOfRangeProblem(desc, value));
-            }
-            if (value.is_string() && info) {
-                if (auto member = info->ValueOf(value.get<std::string>())) {
-                    desc.setInt(field, *member);
-                    return;
-                }
-                Fail(context, fieldName, "'" + value.get<std::string>() + "' is no member of " + info->name);
-            }
-            Fail(context, fieldName, "expected a member name or number, found " + value.dump());
-        }
-        case FieldKind::ObjectRef:
-        case FieldKind::ComponentRef:
-            if (value.is_null()) {
-                desc.clearRef(field);
-                return;
-            }
-            if (!value.is_number_integer() && !value.is_object()) {
-                Fail(context, fieldName,
-                     "expected an object id, {\"id\": n, \"path\": ...} or null, found " + value.dump());
-            }
-            context.pendingRefs.push_back({&desc, field, &value, context.objectPath, fieldName});
-            return;
-        case FieldKind::Asset:
-            if (value.is_null()) {
-                desc.setAsset(field, nullptr);
-                return;
-            }
-            if (!value.is_string()) Fail(context, fieldName, "expected an asset path, found " + value.dump());
-            try {
-                desc.setAsset(field, Engine::Current().LoadAsset(desc.assetType(), value.get<std::string>()));
-            } catch (const ContentError& error) {
-                Fail(context, fieldName, error.what());
-            }
-            return;
-        case FieldKind::List: {
-            if (!value.is_array()) Fail(context, fieldName, "expected an array, found " + value.dump());
-            desc.resize(field, value.size());
-            const TypeDesc& element = *desc.element();
-            for (std::size_t i = 0; i < value.size(); ++i) {
-                ReadValue(element, desc.at(field, i), value[i], context,
-                          fieldName + "[" + std::to_string(i) + "]");
-            }
-            return;
-        }
-        case FieldKind::Optional:
-            if (value.is_null()) {
-                desc.resize(field, 0);
-                return;
-            }
-            desc.resize(field, 1);
-            ReadValue(*desc.element(), desc.at(field, 0), value, context, fieldName);
-            return;
-        case FieldKind::Record: {
-            if (!value.is_object()) Fail(context, fieldName, "expected an object, found " + value.dump());
-            const TypeInfo& type = RecordType(desc, &context, fieldName);
-            for (auto it = value.begin(); it != value.end(); ++it) {
-                const FieldInfo* inner = type.FindField(it.key());
-                if (!inner) Fail(context, fieldName + "." + it.key(), "no such field in " + type.name);
-                ReadValue(*inner->desc, inner->address(field), it.value(), context,
-                          fieldName + "." + it.key());
-            }
-            return;
-        }
-    }
+    const ContentDocument document = ContentDocument::FromJson(value);
+    ReadValue(desc, field, document.Root(), context, fieldName);
 }
 
 void ReadFields(const TypeInfo& type, void* owner, const json& fields, ReadContext& context) {
-    if (!fields.is_object()) Fail(context, "", "expected the fields of " + type.name + " as an object");
-    for (auto it = fields.begin(); it != fields.end(); ++it) {
-        if (type.isComponent && (it.key() == "type" || it.key() == "enabled")) continue;
-        const FieldInfo* field = type.FindField(it.key());
-        if (!field) Fail(context, it.key(), "no such field in " + type.name);
-        ReadValue(*field->desc, field->address(owner), it.value(), context, it.key());
-    }
+    const ContentDocument document = ContentDocument::FromJson(fields);
+    ReadFields(type, owner, document.Root(), context);
 }
 
 json WriteValue(const TypeDesc& desc, const void* field) {
@@ -290,7 +360,7 @@ json WriteValue(const TypeDesc& desc, const void* field) {
             if (desc.size(field) == 0) return nullptr;
             return WriteValue(*desc.element(), desc.at(const_cast<void*>(field), 0));
         case FieldKind::Record:
-            return WriteFields(RecordType(desc, nullptr, ""), field);
+            return WriteFields(RecordType(desc, nullptr, nullptr), field);
     }
     return nullptr;
 }
@@ -331,7 +401,7 @@ void CopyValue(const TypeDesc& desc, const void* from, void* to, const RemapTabl
         }
         case FieldKind::Record:
             if (desc.assign) desc.assign(to, from);
-            CopyFields(RecordType(desc, nullptr, ""), from, to, remap);
+            CopyFields(RecordType(desc, nullptr, nullptr), from, to, remap);
             return;
         default:
             desc.assign(to, from);

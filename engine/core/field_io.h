@@ -11,6 +11,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/core/content_value.h"
 #include "engine/core/reflection.h"
 
 namespace engine {
@@ -19,10 +20,14 @@ namespace engine {
 struct ReadContext {
     std::string file;
     std::string objectPath;
+    // A reference as written ({"id": 3, "path": "Model"} or 3), checked and resolved once every
+    // object of the file exists.
     struct PendingRef {
         const TypeDesc* desc;
         void* field;
-        const nlohmann::json* value;
+        std::optional<long long> id;  // absent: the reference gave no whole-number "id"
+        std::string path;             // of a descendant of that object; empty: the object itself
+        bool pathIsText = true;
         std::string objectPath;
         std::string fieldName;
     };
@@ -31,6 +36,10 @@ struct ReadContext {
 
 // Reads every key of `fields` into the record or component at `owner`; an unknown key or a
 // value of the wrong shape throws ContentError naming the file, object path and field.
+void ReadFields(const TypeInfo& type, void* owner, ContentValue fields, ReadContext& context);
+void ReadValue(const TypeDesc& desc, void* field, ContentValue value, ReadContext& context,
+               const std::string& fieldName);
+// The same from a parsed document.
 void ReadFields(const TypeInfo& type, void* owner, const nlohmann::json& fields, ReadContext& context);
 void ReadValue(const TypeDesc& desc, void* field, const nlohmann::json& value, ReadContext& context,
                const std::string& fieldName);
@@ -39,6 +48,7 @@ void ReadValue(const TypeDesc& desc, void* field, const nlohmann::json& value, R
 // range of the field's type. A JSON text may carry any integer; storing one outside the
 // type's range would wrap it silently.
 std::optional<std::int64_t> WholeNumberInRange(const TypeDesc& desc, const nlohmann::json& value);
+std::optional<std::int64_t> WholeNumberInRange(const TypeDesc& desc, ContentValue value);
 // "out of range (MIN to MAX)", the message for an integer WholeNumberInRange refuses.
 std::string OutOfRangeProblem(const TypeDesc& desc, const nlohmann::json& value);
 

@@ -1,89 +1,103 @@
 #include "engine/core/object_tree.h"
 
-#include <nlohmann/json.hpp>
-
 #include <set>
 #include <unordered_map>
 
 #include "engine/core/content_error.h"
 #include "engine/core/content_file.h"
+#include "engine/core/content_value.h"
 #include "engine/core/engine.h"
 #include "engine/core/field_io.h"
 #include "engine/core/misuse.h"
 
 namespace engine {
 
-using nlohmann::json;
-
 Template::Template(std::unique_ptr<Object> root) : root_(std::move(root)) {}
+Template::Template(std::unique_ptr<Object> root, std::string file)
+    : root_(std::move(root)), file_(std::move(file)) {}
 Template::~Template() = default;
+
+const Object& Template::Root() const {
+    if (!root_) {
+        VELKAR_MISUSE_STOP_IF(file_.empty(),
+                              "Template::Root: '{}' was handed over and has no file to read again", Path());
+        root_ = ReadTemplateFile(file_);
+    }
+    return *root_;
+}
+
+Object& Template::MutableRoot() {
+    Root();
+    return *root_;
+}
+
+std::unique_ptr<Object> Template::TakeRoot() {
+    Root();
+    return std::move(root_);
+}
 
 // Reads object nodes; a friend of Object so it can assemble trees that are in no scene.
 class ObjectTree {
 public:
     explicit ObjectTree(std::string file) { context_.file = std::move(file); }
 
-    std::unique_ptr<Object> ReadNode(const json& node, const Object* parent) {
-        std::string savedPath = context_.objectPath;
-        if (!node.is_object()) Fail("", "expected an object, found " + node.dump());
-        static const std::set<std::string> kKeys = {"name",     "id",        "active",     "position",
-                                                    "rotation", "scale",     "components", "children",
-                                                    "template", "overrides", "comment"};
-        for (auto it = node.begin(); it != node.end(); ++it) {
-            if (!kKeys.count(it.key())) Fail(it.key(), "unknown key");
-        }
+    std::unique_ptr<Object> ReadNode(ContentValue node, const Object* parent) {
+        // The path is one text for the whole file: each object appends its name and takes it
+        // off again, so a level of many objects makes no text per object.
+        const std::size_t parentPathLength = context_.objectPath.size();
+        if (!node.IsObject()) Fail("", "expected an object, found " + node.Dump());
+        const NodeKeys keys = ReadKeys(node);
 
         std::unique_ptr<Object> object;
-        if (node.contains("name") && !node["name"].is_string()) Fail("name", "expected a text");
-        std::string name = node.value("name", std::string{});
-        const std::string shownName = name.empty() ? std::string("Object") : name;
-        context_.objectPath = parent ? savedPath + "/" + shownName : shownName;
-        if (node.contains("template")) {
-            const json& templatePath = node["template"];
-            if (!templatePath.is_string()) Fail("template", "expected a template path");
+        if (keys.name.Exists() && !keys.name.IsString()) Fail("name", "expected a text");
+        const std::string_view name = keys.name.Exists() ? keys.name.String() : std::string_view();
+        EnterPath(parentPathLength, parent, name.empty() ? std::string_view("Object") : name);
+        if (keys.templatePath.Exists()) {
+            if (!keys.templatePath.IsString()) Fail("template", "expected a template path");
             std::shared_ptr<Template> stored;
             try {
-                stored = Engine::Current().Load<Template>(templatePath.get<std::string>());
+                stored = Engine::Current().Load<Template>(std::string(keys.templatePath.String()));
             } catch (const ContentError& error) {
                 Fail("template", error.what());
             }
             object = CopyTree(stored->Root());
             if (!name.empty()) object->name_ = name;
         } else {
-            object = std::make_unique<Object>(name.empty() ? std::string("Object") : name);
+            object = std::make_unique<Object>(name.empty() ? std::string("Object") : std::string(name));
         }
-        context_.objectPath = parent ? savedPath + "/" + object->name_ : object->name_;
+        EnterPath(parentPathLength, parent, object->name_);
         object->parent_ = const_cast<Object*>(parent);
 
-        if (node.contains("id")) {
-            if (!node["id"].is_number_integer()) Fail("id", "expected a whole number");
-            long long id = node["id"].get<long long>();
-            if (ids_.count(id)) Fail("id", "id " + std::to_string(id) + " is used twice");
-            ids_[id] = object.get();
+        if (keys.id.Exists()) {
+            if (!keys.id.IsInteger()) Fail("id", "expected a whole number");
+            const long long id = keys.id.Integer();
+            if (!ids_.emplace(id, object.get()).second)
+                Fail("id", "id " + std::to_string(id) + " is used twice");
         }
-        if (node.contains("active")) {
-            if (!node["active"].is_boolean()) Fail("active", "expected true or false");
-            object->activeSelf_ = node["active"].get<bool>();
+        if (keys.active.Exists()) {
+            if (!keys.active.IsBool()) Fail("active", "expected true or false");
+            object->activeSelf_ = keys.active.Bool();
         }
-        if (node.contains("position")) object->localPosition_ = ReadAs<Vec3>(node["position"], "position");
-        if (node.contains("rotation")) object->localRotation_ = ReadAs<Quat>(node["rotation"], "rotation");
-        if (node.contains("scale")) object->localScale_ = ReadAs<Vec3>(node["scale"], "scale");
+        if (keys.position.Exists()) object->localPosition_ = ReadAs<Vec3>(keys.position, "position");
+        if (keys.rotation.Exists()) object->localRotation_ = ReadAs<Quat>(keys.rotation, "rotation");
+        if (keys.scale.Exists()) object->localScale_ = ReadAs<Vec3>(keys.scale, "scale");
         object->activeInHierarchy_ = object->activeSelf_ && (!parent || parent->activeInHierarchy_);
 
-        if (node.contains("overrides")) ApplyOverrides(*object, node["overrides"]);
-        if (node.contains("components")) {
-            const json& components = node["components"];
-            if (!components.is_array()) Fail("components", "expected an array");
-            for (std::size_t i = 0; i < components.size(); ++i)
-                ReadComponent(*object, components[i], i);
+        if (keys.overrides.Exists()) ApplyOverrides(*object, keys.overrides);
+        if (keys.components.Exists()) {
+            if (!keys.components.IsArray()) Fail("components", "expected an array");
+            object->components_.reserve(object->components_.size() + keys.components.Size());
+            std::size_t index = 0;
+            for (ContentValue component : keys.components.Elements())
+                ReadComponent(*object, component, index++);
         }
-        if (node.contains("children")) {
-            const json& children = node["children"];
-            if (!children.is_array()) Fail("children", "expected an array");
-            for (const json& child : children)
+        if (keys.children.Exists()) {
+            if (!keys.children.IsArray()) Fail("children", "expected an array");
+            object->children_.reserve(object->children_.size() + keys.children.Size());
+            for (ContentValue child : keys.children.Elements())
                 object->children_.push_back(ReadNode(child, object.get()));
         }
-        context_.objectPath = savedPath;
+        context_.objectPath.resize(parentPathLength);
         return object;
     }
 
@@ -91,25 +105,17 @@ public:
     void ResolveReferences() {
         for (const ReadContext::PendingRef& pending : context_.pendingRefs) {
             context_.objectPath = pending.objectPath;
-            const json& value = *pending.value;
-            long long id = 0;
-            std::string path;
-            if (value.is_number_integer()) {
-                id = value.get<long long>();
-            } else {
-                if (!value.contains("id") || !value["id"].is_number_integer()) {
-                    Fail(pending.fieldName, "a reference needs an \"id\"");
-                }
-                id = value["id"].get<long long>();
-                if (value.contains("path")) path = value["path"].get<std::string>();
-            }
+            if (!pending.id) Fail(pending.fieldName, "a reference needs an \"id\"");
+            if (!pending.pathIsText) Fail(pending.fieldName, "expected the reference's \"path\" as a text");
+            const long long id = *pending.id;
             auto it = ids_.find(id);
             if (it == ids_.end()) Fail(pending.fieldName, "no object has id " + std::to_string(id));
             Object* target = it->second;
-            if (!path.empty()) {
-                target = target->Find(path);
+            if (!pending.path.empty()) {
+                target = target->Find(pending.path);
                 if (!target)
-                    Fail(pending.fieldName, "object " + std::to_string(id) + " has no child '" + path + "'");
+                    Fail(pending.fieldName,
+                         "object " + std::to_string(id) + " has no child '" + pending.path + "'");
             }
             if (!pending.desc->setRefToObject(pending.field, target)) {
                 Fail(pending.fieldName,
@@ -124,47 +130,94 @@ public:
     }
 
 private:
+    // The keys an object node may have; an absent one reads as absent.
+    struct NodeKeys {
+        ContentValue name, id, active, position, rotation, scale, components, children, templatePath,
+            overrides;
+    };
+
+    NodeKeys ReadKeys(ContentValue node) const {
+        NodeKeys keys;
+        const std::pair<std::string_view, ContentValue NodeKeys::*> kKeys[] = {
+            {"name", &NodeKeys::name},
+            {"id", &NodeKeys::id},
+            {"active", &NodeKeys::active},
+            {"position", &NodeKeys::position},
+            {"rotation", &NodeKeys::rotation},
+            {"scale", &NodeKeys::scale},
+            {"components", &NodeKeys::components},
+            {"children", &NodeKeys::children},
+            {"template", &NodeKeys::templatePath},
+            {"overrides", &NodeKeys::overrides},
+            {"comment", nullptr},
+        };
+        node.ForEachMember([&](const ContentValue::Member& member) {
+            for (const auto& [key, slot] : kKeys) {
+                if (member.key != key) continue;
+                if (slot) keys.*slot = member.value;
+                return;
+            }
+            Fail(std::string(member.key), "unknown key");
+        });
+        return keys;
+    }
+
+    void EnterPath(std::size_t parentPathLength, const Object* parent, std::string_view name) {
+        std::string& path = context_.objectPath;
+        if (parent) {
+            path.resize(parentPathLength);
+            path += '/';
+        } else {
+            path.clear();
+        }
+        path += name;
+    }
+
     template <class T>
-    T ReadAs(const json& value, const std::string& field) {
+    T ReadAs(ContentValue value, const std::string& field) {
         T result{};
         if constexpr (std::is_same_v<T, Vec3>) {
-            if (value.is_number()) return Vec3(value.get<float>());
+            if (value.IsNumber()) return Vec3(value.Float());
         }
         ReadValue(DescOf<T>(), &result, value, context_, field);
         return result;
     }
 
-    const TypeInfo& ComponentType(const json& typeName, const std::string& field) {
-        if (!typeName.is_string()) Fail(field, "expected a component type name");
-        const TypeInfo* type = reflection::FindByName(typeName.get<std::string>());
-        if (!type) Fail(field, "unknown component type '" + typeName.get<std::string>() + "'");
-        if (!type->isComponent) Fail(field, "'" + type->name + "' is not a component");
-        if (!type->createComponent) Fail(field, "'" + type->name + "' is abstract");
+    template <class Field>
+    const TypeInfo& ComponentType(ContentValue typeName, const Field& field) {
+        if (!typeName.IsString()) Fail(field(), "expected a component type name");
+        const TypeInfo* type = reflection::FindByName(typeName.String());
+        if (!type) Fail(field(), "unknown component type '" + std::string(typeName.String()) + "'");
+        if (!type->isComponent) Fail(field(), "'" + type->name + "' is not a component");
+        if (!type->createComponent) Fail(field(), "'" + type->name + "' is abstract");
         return *type;
     }
 
-    void ReadComponent(Object& object, const json& node, std::size_t index) {
-        std::string field = "components[" + std::to_string(index) + "]";
-        if (!node.is_object() || !node.contains("type")) Fail(field, "expected an object with a \"type\"");
-        const TypeInfo& type = ComponentType(node["type"], field + ".type");
+    void ReadComponent(Object& object, ContentValue node, std::size_t index) {
+        // Made only for a message.
+        const auto field = [index] { return "components[" + std::to_string(index) + "]"; };
+        const ContentValue typeName = node.Find("type");
+        if (!typeName.Exists()) Fail(field(), "expected an object with a \"type\"");
+        const TypeInfo& type = ComponentType(typeName, [&field] { return field() + ".type"; });
         Component& component = object.AddComponent(type);
-        if (node.contains("enabled")) {
-            if (!node["enabled"].is_boolean()) Fail(field + ".enabled", "expected true or false");
-            component.enabled_ = node["enabled"].get<bool>();
+        if (const ContentValue enabled = node.Find("enabled"); enabled.Exists()) {
+            if (!enabled.IsBool()) Fail(field() + ".enabled", "expected true or false");
+            component.enabled_ = enabled.Bool();
         }
         ReadFields(type, static_cast<Component*>(&component), node, context_);
     }
 
-    void ApplyOverrides(Object& instance, const json& overrides) {
-        if (!overrides.is_object()) Fail("overrides", "expected {object path: {component type: {fields}}}");
-        for (auto at = overrides.begin(); at != overrides.end(); ++at) {
-            Object* target = at.key().empty() ? &instance : instance.Find(at.key());
-            if (!target) Fail("overrides", "the instance has no object '" + at.key() + "'");
-            if (!at.value().is_object()) Fail("overrides." + at.key(), "expected {component type: {fields}}");
-            for (auto byType = at.value().begin(); byType != at.value().end(); ++byType) {
-                std::string field = "overrides." + at.key() + "." + byType.key();
-                const TypeInfo* type = reflection::FindByName(byType.key());
-                if (!type) Fail(field, "unknown component type '" + byType.key() + "'");
+    void ApplyOverrides(Object& instance, ContentValue overrides) {
+        if (!overrides.IsObject()) Fail("overrides", "expected {object path: {component type: {fields}}}");
+        overrides.ForEachMember([&](const ContentValue::Member& at) {
+            const std::string path(at.key);
+            Object* target = path.empty() ? &instance : instance.Find(path);
+            if (!target) Fail("overrides", "the instance has no object '" + path + "'");
+            if (!at.value.IsObject()) Fail("overrides." + path, "expected {component type: {fields}}");
+            at.value.ForEachMember([&](const ContentValue::Member& byType) {
+                const std::string field = "overrides." + path + "." + std::string(byType.key);
+                const TypeInfo* type = reflection::FindByName(byType.key);
+                if (!type) Fail(field, "unknown component type '" + std::string(byType.key) + "'");
                 Component* component = nullptr;
                 for (auto& candidate : target->components_) {
                     if (candidate->type_ && candidate->type_->IsA(*type)) {
@@ -173,12 +226,11 @@ private:
                     }
                 }
                 if (!component) Fail(field, "the object has no " + type->name);
-                if (byType.value().contains("enabled") && byType.value()["enabled"].is_boolean()) {
-                    component->enabled_ = byType.value()["enabled"].get<bool>();
-                }
-                ReadFields(*component->type_, component, byType.value(), context_);
-            }
-        }
+                if (const ContentValue enabled = byType.value.Find("enabled"); enabled.IsBool())
+                    component->enabled_ = enabled.Bool();
+                ReadFields(*component->type_, component, byType.value, context_);
+            });
+        });
     }
 
     ReadContext context_;
@@ -196,22 +248,22 @@ std::set<std::string>& TemplatesInProgress() {
 }  // namespace
 
 std::vector<std::unique_ptr<Object>> ReadSceneText(const std::string& text, const std::string& name) {
-    json document = ParseContentJson(text, name);
+    const ContentDocument document = ContentDocument::Parse(text, name);
     ObjectTree tree(name);
-    if (!document.is_object() || !document.contains("objects") || !document["objects"].is_array()) {
-        tree.Fail("objects", "a scene file holds {\"objects\": [ ... ]}");
-    }
+    const ContentValue objects = document.Root().Find("objects");
+    if (!objects.IsArray()) tree.Fail("objects", "a scene file holds {\"objects\": [ ... ]}");
     std::vector<std::unique_ptr<Object>> roots;
-    for (const json& node : document["objects"])
+    roots.reserve(objects.Size());
+    for (ContentValue node : objects.Elements())
         roots.push_back(tree.ReadNode(node, nullptr));
     tree.ResolveReferences();
     return roots;
 }
 
 std::unique_ptr<Object> ReadTemplateText(const std::string& text, const std::string& name) {
-    json document = ParseContentJson(text, name);
+    const ContentDocument document = ContentDocument::Parse(text, name);
     ObjectTree tree(name);
-    std::unique_ptr<Object> root = tree.ReadNode(document, nullptr);
+    std::unique_ptr<Object> root = tree.ReadNode(document.Root(), nullptr);
     tree.ResolveReferences();
     return root;
 }
@@ -345,12 +397,17 @@ Object& Instantiate(const Object& original, const Vec3& position, const Quat& ro
 Object& Instantiate(const Template& original, const Vec3& position, const Quat& rotation, Object* parent) {
     return Instantiate(original.Root(), position, rotation, parent);
 }
+Object& InstantiateOnce(Template& original, const Vec3& position, const Quat& rotation, Object* parent) {
+    return PlaceAndLive(original.TakeRoot(), parent, &position, &rotation);
+}
 
 namespace {
 const bool kTemplateLoader = AssetLoaders::Register(typeid(Template), [](const std::string& path) {
     std::string file = path;
     if (file.size() < 5 || file.substr(file.size() - 5) != ".json") file += ".json";
-    return std::make_shared<Template>(ReadTemplateFile(Engine::Current().ContentPath(file)));
+    std::string location = Engine::Current().ContentPath(file);
+    std::unique_ptr<Object> root = ReadTemplateFile(location);
+    return std::make_shared<Template>(std::move(root), std::move(location));
 });
 }  // namespace
 

@@ -36,12 +36,19 @@ class Object;
 class Template final : public Asset {
 public:
     explicit Template(std::unique_ptr<Object> root);
+    // Read from `file`, which it reads again when its tree was handed over (TakeRoot).
+    Template(std::unique_ptr<Object> root, std::string file);
     ~Template() override;
-    const Object& Root() const { return *root_; }
-    Object& MutableRoot() { return *root_; }
+    // Throws ContentError when the tree was handed over and its file no longer reads.
+    const Object& Root() const;
+    Object& MutableRoot();
+    // Hands the stored tree itself over (see InstantiateOnce). A template that was read from a
+    // file reads it again the next time its tree is needed; one made in code has none after.
+    std::unique_ptr<Object> TakeRoot();
 
 private:
-    std::unique_ptr<Object> root_;
+    mutable std::unique_ptr<Object> root_;
+    std::string file_;
 };
 
 // Throw ContentError naming the file, the object path and the field.
@@ -64,5 +71,10 @@ Object& Instantiate(const Object& original, const Vec3& position, const Quat& ro
                     Object* parent = nullptr);
 Object& Instantiate(const Template& original, const Vec3& position, const Quat& rotation,
                     Object* parent = nullptr);
+// The same for a template that is built once and seldom again (a level's layout): its stored
+// tree itself comes to life, so the game holds it once instead of beside a copy, and the copy
+// is not made. The template reads its file again when it is next needed.
+Object& InstantiateOnce(Template& original, const Vec3& position, const Quat& rotation,
+                        Object* parent = nullptr);
 
 }  // namespace engine

@@ -106,8 +106,9 @@ void LevelManager::LoadLevel() {
         currentLayoutPath_ = layout->Path();
     }
     CheckLayout(*layout);
+    // A layout is built once a run: its stored tree itself becomes the level.
     engine::Object& built =
-        engine::Instantiate(*layout, engine::Vec3(0.0f), engine::Quat(1.0f, 0.0f, 0.0f, 0.0f));
+        engine::InstantiateOnce(*layout, engine::Vec3(0.0f), engine::Quat(1.0f, 0.0f, 0.0f, 0.0f));
     currentLevel_ = built.GetComponent<Velkar::Level>();
 }
 

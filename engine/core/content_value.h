@@ -1,0 +1,157 @@
+// A content file's JSON as one flat list of entries, filled from the JSON library's event
+// parser: no node is allocated per value, so a level layout of a hundred thousand enemies is
+// read in one pass and freed in two frees, where a document of nodes cost millions of each.
+//
+// A value reads like the library's document would: numbers keep their kind (signed, unsigned
+// or real), an object's members are seen in key order with a repeated key's last value, and
+// Dump() prints a value exactly as the document would for messages.
+#pragma once
+
+#include <nlohmann/json_fwd.hpp>
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+class ContentValue;
+struct ContentMember;
+
+class ContentDocument {
+public:
+    // Throws ContentError naming `name` when the text is not valid JSON.
+    static ContentDocument Parse(std::string_view text, const std::string& name);
+    // The same values as an already parsed document holds.
+    static ContentDocument FromJson(const nlohmann::json& value);
+
+    ContentValue Root() const;
+
+private:
+    friend class ContentValue;
+    friend class ContentDocumentBuilder;
+
+    enum class Kind : std::uint8_t { Null, Bool, Integer, Unsigned, Real, String, Array, Object, Key };
+    struct Entry {
+        Kind kind = Kind::Null;
+        bool boolean = false;
+        // String, Key: its length in bytes; Array, Object: how many elements or members.
+        std::uint32_t size = 0;
+        union {
+            std::int64_t integer = 0;
+            std::uint64_t whole;
+            double real;
+            std::uint64_t offset;  // String, Key: where its bytes start in text_
+            std::uint64_t end;     // Array, Object: the index past its last entry
+        };
+    };
+
+    std::size_t End(std::size_t index) const;
+
+    std::vector<Entry> entries_;
+    std::string text_;  // every string and key, back to back
+};
+
+// One value of a document; the document outlives it. A default value reads as absent.
+class ContentValue {
+public:
+    ContentValue() = default;
+
+    bool Exists() const { return document_ != nullptr; }
+    bool IsNull() const { return Is(Kind::Null); }
+    bool IsBool() const { return Is(Kind::Bool); }
+    // Any number; IsInteger: a whole number written without a fraction or exponent.
+    bool IsNumber() const { return IsInteger() || Is(Kind::Real); }
+    bool IsInteger() const { return Is(Kind::Integer) || IsUnsigned(); }
+    bool IsUnsigned() const { return Is(Kind::Unsigned); }
+    bool IsString() const { return Is(Kind::String); }
+    bool IsArray() const { return Is(Kind::Array); }
+    bool IsObject() const { return Is(Kind::Object); }
+
+    bool Bool() const { return entry().boolean; }
+    // Numbers converted as the library converts them (a real to an integer truncates).
+    std::int64_t Integer() const;
+    std::uint64_t Unsigned() const { return entry().whole; }
+    double Double() const;
+    float Float() const;
+    std::string_view String() const;
+
+    // Elements of an array, members of an object.
+    std::size_t Size() const;
+    // An array's element `index` (counting from the start: for short arrays).
+    ContentValue At(std::size_t index) const;
+    // An object's member, or an absent value; a repeated key gives its last value.
+    ContentValue Find(std::string_view key) const;
+
+    class ElementIterator {
+    public:
+        ContentValue operator*() const { return {document_, index_}; }
+        ElementIterator& operator++() {
+            index_ = document_->End(index_);
+            return *this;
+        }
+        bool operator!=(const ElementIterator& other) const { return index_ != other.index_; }
+
+    private:
+        friend class ContentValue;
+        ElementIterator(const ContentDocument* document, std::size_t index)
+            : document_(document), index_(index) {}
+        const ContentDocument* document_;
+        std::size_t index_;
+    };
+    struct ElementRange {
+        ElementIterator first;
+        ElementIterator last;
+        ElementIterator begin() const { return first; }
+        ElementIterator end() const { return last; }
+    };
+    // An array's elements in order.
+    ElementRange Elements() const;
+
+    using Member = ContentMember;
+    // An object's members in key order, each key once with its last value.
+    std::vector<Member> Members() const;
+    // The same, calling `visit(const Member&)` for each without allocating for small objects.
+    template <class Visit>
+    void ForEachMember(Visit&& visit) const;
+
+    // The value as the library's document, and as its text (for messages).
+    nlohmann::json ToJson() const;
+    std::string Dump() const;
+
+private:
+    using Kind = ContentDocument::Kind;
+    friend class ContentDocument;
+    ContentValue(const ContentDocument* document, std::size_t index) : document_(document), index_(index) {}
+
+    const ContentDocument::Entry& entry() const { return document_->entries_[index_]; }
+    bool Is(Kind kind) const { return document_ && entry().kind == kind; }
+    // Fills `members` (sorted, each key once) and returns how many.
+    std::size_t SortedMembers(Member* members, std::size_t capacity) const;
+
+    const ContentDocument* document_ = nullptr;
+    std::size_t index_ = 0;
+};
+
+struct ContentMember {
+    std::string_view key;
+    ContentValue value;
+};
+
+template <class Visit>
+void ContentValue::ForEachMember(Visit&& visit) const {
+    constexpr std::size_t kOnStack = 16;
+    if (Size() <= kOnStack) {
+        Member members[kOnStack];
+        const std::size_t count = SortedMembers(members, kOnStack);
+        for (std::size_t i = 0; i < count; ++i)
+            visit(members[i]);
+        return;
+    }
+    for (const Member& member : Members())
+        visit(member);
+}
+
+}  // namespace engine
