@@ -168,6 +168,31 @@ TEST_F(Lifecycle, TemplateCopiesRemapReferencesInsideTheTreeAndKeepOutsideOnes) 
     EXPECT_EQ(recorder->partner.Get(), first.Find("Second")->GetComponent<MomentRecorder>());
 }
 
+TEST_F(Lifecycle, ATemplateBuiltOnceComesToLifeItselfAndReadsItsFileAgainWhenNextNeeded) {
+    content.Write("templates/Pair.json", R"({"name": "Pair", "id": 1,
+        "components": [{"type": "MomentRecorder", "label": "root", "partner": 2}],
+        "children": [{"name": "Second", "id": 2, "components": [{"type": "MomentRecorder", "label": "second"}]}]})");
+    Start();
+    MomentRecorder::recordFrames = false;
+    auto stored = engine->Load<engine::Template>("templates/Pair");
+    const engine::Object* storedRoot = &stored->Root();
+
+    engine::Object& built = engine::InstantiateOnce(*stored, engine::Vec3(1, 2, 3), engine::Quat(1, 0, 0, 0));
+    EXPECT_EQ(&built, storedRoot);
+    EXPECT_EQ(Take(), (Lines{"root:create", "root:activated", "second:create", "second:activated"}));
+    EXPECT_EQ(built.Position(), engine::Vec3(1, 2, 3));
+    EXPECT_EQ(built.GetComponent<MomentRecorder>()->partner.Get(),
+              built.Find("Second")->GetComponent<MomentRecorder>());
+
+    // Built again after the designer changed the file: a new tree, read from the file as it is now.
+    content.Write("templates/Pair.json", R"({"name": "Pair 2", "children": [{"name": "Third"}]})");
+    EXPECT_EQ(stored->Root().Name(), "Pair 2");
+    engine::Object& again = engine::InstantiateOnce(*stored, engine::Vec3(0), engine::Quat(1, 0, 0, 0));
+    EXPECT_NE(&again, &built);
+    EXPECT_NE(again.Find("Third"), nullptr);
+    EXPECT_EQ(built.Name(), "Pair");
+}
+
 }  // namespace
 
 namespace {

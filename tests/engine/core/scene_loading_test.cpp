@@ -82,7 +82,15 @@ TEST(SceneFiles, AMalformedFileIsRejectedNamingFileObjectAndField) {
          "buddy", "no object has id 42"},
         {R"({"objects": [{"name": "A", "components": [{"type": "MomentRecorder", "nope": 1}]}]})", "A",
          "nope", "no such field"},
+        {R"({"objects": [{"name": "A", "components": [{"type": "MomentRecorder", "friends": [null, 7]}]}]})",
+         "A", "friends[1]", "no object has id 7"},
+        {R"({"objects": [{"name": "A", "id": 1, "components": [{"type": "MomentRecorder",
+                                                            "buddy": {"id": 1, "path": 5}}]}]})",
+         "A", "buddy", "expected the reference's \"path\" as a text"},
         {R"({"objects": [{"name": "A", "position": [1, 2]}]})", "A", "position", "expected an array of 3"},
+        // A key given twice counts with its last value, as in every JSON reader of the game.
+        {R"({"objects": [{"name": "A", "position": [1, 2, 3], "position": "up"}]})", "A", "position",
+         "expected an array of 3 numbers, found \"up\""},
         {R"({"objects": [{"name": "A", "template": "templates/Missing"}]})", "A", "template", "cannot open"},
         {R"({"objects": [ {"name": "A" ]})", "", "", "not valid JSON"},
     };
