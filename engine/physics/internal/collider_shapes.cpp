@@ -1,5 +1,6 @@
 // Bullet shapes from the colliders' descriptions, at their objects' world scale.
 #include <algorithm>
+#include <bit>
 
 #include "engine/core/log.h"
 #include "engine/physics/internal/physics_world_impl.h"
@@ -17,16 +18,17 @@ bool PhysicsWorld::Impl::BuildShape(ColliderProxy& proxy) {
     proxy.layer = std::clamp(proxy.collider->Layer(), 0, kLayerCount - 1);
     proxy.mesh = shape.kind == Collider::ShapeKind::Mesh;
     proxy.shape.reset();
-    proxy.meshArray.reset();
+    proxy.meshData.reset();
     constexpr float kSmallest = 1e-4f;
     switch (shape.kind) {
-        case Collider::ShapeKind::Box:
-            proxy.shape =
-                std::make_unique<btBoxShape>(ToBt(glm::max(shape.halfExtents * scale, Vec3(kSmallest))));
+        case Collider::ShapeKind::Box: {
+            const Vec3 half = glm::max(shape.halfExtents * scale, Vec3(kSmallest));
+            proxy.shape = SharedShape(0, half, [&] { return new btBoxShape(ToBt(half)); });
             break;
+        }
         case Collider::ShapeKind::Sphere: {
-            float radius = shape.radius * std::max({scale.x, scale.y, scale.z});
-            proxy.shape = std::make_unique<btSphereShape>(std::max(radius, kSmallest));
+            const float radius = std::max(shape.radius * std::max({scale.x, scale.y, scale.z}), kSmallest);
+            proxy.shape = SharedShape(1, Vec3(radius, 0.0f, 0.0f), [&] { return new btSphereShape(radius); });
             break;
         }
         case Collider::ShapeKind::Capsule: {
@@ -35,19 +37,34 @@ bool PhysicsWorld::Impl::BuildShape(ColliderProxy& proxy) {
             float radius = std::max(shape.radius * across, kSmallest);
             float height = std::max(shape.height * scale[axis], 2.0f * radius);
             float between = height - 2.0f * radius;
-            if (axis == 0) {
-                proxy.shape = std::make_unique<btCapsuleShapeX>(radius, between);
-            } else if (axis == 2) {
-                proxy.shape = std::make_unique<btCapsuleShapeZ>(radius, between);
-            } else {
-                proxy.shape = std::make_unique<btCapsuleShape>(radius, between);
-            }
+            proxy.shape = SharedShape(2 + axis, Vec3(radius, between, 0.0f), [&]() -> btCollisionShape* {
+                if (axis == 0) return new btCapsuleShapeX(radius, between);
+                if (axis == 2) return new btCapsuleShapeZ(radius, between);
+                return new btCapsuleShape(radius, between);
+            });
             break;
         }
         case Collider::ShapeKind::Mesh:
             return BuildMesh(proxy, shape, proxy.builtScale);
     }
     return true;
+}
+
+std::shared_ptr<btCollisionShape> PhysicsWorld::Impl::SharedShape(
+    int kind, Vec3 size, const std::function<btCollisionShape*()>& make) {
+    const ShapeKey key = {static_cast<std::uint32_t>(kind), std::bit_cast<std::uint32_t>(size.x),
+                          std::bit_cast<std::uint32_t>(size.y), std::bit_cast<std::uint32_t>(size.z)};
+    std::weak_ptr<btCollisionShape>& entry = sharedShapes[key];
+    if (std::shared_ptr<btCollisionShape> shape = entry.lock()) return shape;
+    std::shared_ptr<btCollisionShape> shape(make());
+    entry = shape;
+    // Volumes of ever new sizes (an object scaled over time) leave entries behind: sweep them
+    // once the table has doubled since the last sweep.
+    if (sharedShapes.size() > 2 * sharedShapesSwept + 64) {
+        std::erase_if(sharedShapes, [](const auto& item) { return item.second.expired(); });
+        sharedShapesSwept = sharedShapes.size();
+    }
+    return shape;
 }
 
 bool PhysicsWorld::Impl::BuildMesh(ColliderProxy& proxy, const Collider::Shape& shape, const Vec3& scale) {
@@ -72,16 +89,17 @@ bool PhysicsWorld::Impl::BuildMesh(ColliderProxy& proxy, const Collider::Shape& 
             return false;
         }
     }
-    proxy.meshVertices.clear();
-    proxy.meshVertices.reserve(vertices.size());
+    auto mesh = std::make_unique<ColliderProxy::MeshData>();
+    mesh->vertices.reserve(vertices.size());
     for (const Vec3& vertex : vertices)
-        proxy.meshVertices.push_back(ToBt(vertex * scale));
-    proxy.meshIndices = indices;
-    proxy.meshArray = std::make_unique<btTriangleIndexVertexArray>(
-        static_cast<int>(proxy.meshIndices.size() / 3), proxy.meshIndices.data(),
-        3 * static_cast<int>(sizeof(int)), static_cast<int>(proxy.meshVertices.size()),
-        proxy.meshVertices[0].m_floats, static_cast<int>(sizeof(btVector3)));
-    proxy.shape = std::make_unique<btBvhTriangleMeshShape>(proxy.meshArray.get(), true);
+        mesh->vertices.push_back(ToBt(vertex * scale));
+    mesh->indices = indices;
+    mesh->array = std::make_unique<btTriangleIndexVertexArray>(
+        static_cast<int>(mesh->indices.size() / 3), mesh->indices.data(), 3 * static_cast<int>(sizeof(int)),
+        static_cast<int>(mesh->vertices.size()), mesh->vertices[0].m_floats,
+        static_cast<int>(sizeof(btVector3)));
+    proxy.shape = std::make_unique<btBvhTriangleMeshShape>(mesh->array.get(), true);
+    proxy.meshData = std::move(mesh);
     return true;
 }
 

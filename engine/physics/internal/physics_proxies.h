@@ -43,11 +43,16 @@ struct ColliderProxy final : PoseListener {
     Ref<Collider> ref;
     Object* object = nullptr;
     std::uint32_t id = 0;
-    std::unique_ptr<btCollisionShape> shape;
+    // Shared with every volume of the same kind and size (see PhysicsWorld::Impl::SharedShape):
+    // Bullet only reads a convex shape, and a level repeats a few sizes many times.
+    std::shared_ptr<btCollisionShape> shape;
     // What a mesh shape reads its triangles from, in the object's scaled local frame.
-    std::vector<btVector3> meshVertices;
-    std::vector<int> meshIndices;
-    std::unique_ptr<btTriangleIndexVertexArray> meshArray;
+    struct MeshData {
+        std::vector<btVector3> vertices;
+        std::vector<int> indices;
+        std::unique_ptr<btTriangleIndexVertexArray> array;
+    };
+    std::unique_ptr<MeshData> meshData;  // mesh colliders only: a level's many volumes are boxes
     // Its own Bullet object while it follows its transform; null while part of a body. It
     // lives in the broadphase only, not in the Bullet world's object list: the world walks
     // that list several times a step, and a level's volumes mostly stand still.

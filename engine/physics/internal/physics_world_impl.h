@@ -11,7 +11,10 @@
 
 #include <btBulletDynamicsCommon.h>
 
+#include <array>
 #include <cstdint>
+#include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -60,6 +63,12 @@ struct PhysicsWorld::Impl {
     std::uint32_t masks[kLayerCount];
     std::vector<std::string> layerNames;
 
+    // Convex shapes in use by kind and size ({kind, size...}, compared bit for bit so that
+    // any float orders); an entry outlives its shape until the next sweep.
+    using ShapeKey = std::array<std::uint32_t, 4>;
+    std::map<ShapeKey, std::weak_ptr<btCollisionShape>> sharedShapes;
+    std::size_t sharedShapesSwept = 0;
+
     std::unordered_map<const Collider*, std::unique_ptr<ColliderProxy>> colliders;
     std::unordered_map<const RigidBody*, std::unique_ptr<BodyProxy>> bodies;
     std::unordered_map<const Joint*, std::unique_ptr<JointProxy>> joints;
@@ -88,6 +97,8 @@ struct PhysicsWorld::Impl {
     // --- shapes (collider_shapes.cpp)
     // False when the collider has no valid volume (it then stays out of the world).
     bool BuildShape(ColliderProxy& proxy);
+    std::shared_ptr<btCollisionShape> SharedShape(int kind, Vec3 size,
+                                                  const std::function<btCollisionShape*()>& make);
     bool BuildMesh(ColliderProxy& proxy, const Collider::Shape& shape, const Vec3& scale);
 
     // --- colliders (standalone_volumes.cpp)
