@@ -14,8 +14,8 @@ engine::Ref<AudioGroupManager> AudioGroupManager::_instance;
 
 void AudioGroupManager::OnCreate() {
     if (!ClaimServiceInstance(_instance, this, *this, Newcomer::DeactivateThenDestroy)) return;
-    _musicGroup = GetGroup(Constants::MusicGroupID);
-    _defaultGroup = GetGroup(Constants::DefaultGroupID);
+    musicGroup_ = GetGroup(Constants::MusicGroupID);
+    defaultGroup_ = GetGroup(Constants::DefaultGroupID);
     if (ITimeManager* time = TimeManager::Instance()) {
         time->OnPauseEvent.Subscribe(this, &AudioGroupManager::OnPause);
     } else {
@@ -25,7 +25,7 @@ void AudioGroupManager::OnCreate() {
 }
 
 void AudioGroupManager::OnPause(bool pause) {
-    AudioContainerExtensions::SetPause(_defaultGroup, pause);
+    AudioContainerExtensions::SetPause(defaultGroup_, pause);
 }
 
 IAudioGroup* AudioGroupManager::GetGroup(const std::string& id) {

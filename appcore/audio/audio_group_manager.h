@@ -27,8 +27,8 @@ public:
     // The live group manager, or null.
     static IAudioGroupManager* Instance() { return _instance.Get(); }
 
-    IAudioGroup* DefaultGroup() const override { return _defaultGroup; }
-    IAudioGroup* MusicGroup() const override { return _musicGroup; }
+    IAudioGroup* DefaultGroup() const override { return defaultGroup_; }
+    IAudioGroup* MusicGroup() const override { return musicGroup_; }
     IAudioGroup* GetGroup(const std::string& id) override;
     IAudioStream* GetStream(const std::string& id) override;
     IAudioStream* GetStreamByClip(const std::shared_ptr<engine::AudioClip>& clip) override;
@@ -47,8 +47,8 @@ private:
     static engine::Ref<AudioGroupManager> _instance;
     // Every group ever asked for, in creation order; never removed.
     std::vector<std::unique_ptr<AudioGroup>> _groups;
-    IAudioGroup* _musicGroup = nullptr;
-    IAudioGroup* _defaultGroup = nullptr;
+    IAudioGroup* musicGroup_ = nullptr;
+    IAudioGroup* defaultGroup_ = nullptr;
 };
 
 }  // namespace AppCore

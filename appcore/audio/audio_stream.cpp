@@ -163,22 +163,22 @@ void AudioStream::InternalUpdate() {
 }
 
 void AudioStream::OnMute(bool) {
-    if (_resetting) return;
+    if (resetting_) return;
     if (engine::AudioSource* source = _source.Get()) source->SetMute(EffectiveMute());
 }
 
 void AudioStream::OnPause(bool) {
-    if (_resetting) return;
+    if (resetting_) return;
     ApplyPause(EffectivePauseNow());
 }
 
 void AudioStream::OnVolumeChanged(float) {
-    if (_resetting) return;
+    if (resetting_) return;
     if (engine::AudioSource* source = _source.Get()) source->SetVolume(EffectiveVolume());
 }
 
 void AudioStream::OnPitchChanged(float) {
-    if (_resetting) return;
+    if (resetting_) return;
     if (engine::AudioSource* source = _source.Get()) source->SetPitch(EffectivePitch());
 }
 
@@ -199,26 +199,26 @@ void AudioStream::Unsubscribe(IAudioSettingsLayer& layer) {
 }
 
 void AudioStream::SubscribeSettings() {
-    if (!_subscribedOwn) {
+    if (!subscribedOwn_) {
         Subscribe(_settings);
-        _subscribedOwn = true;
+        subscribedOwn_ = true;
     }
     IAudioSettingsLayer* master = MasterLayer();
-    if (master && _subscribedMaster.Get() != master) {
+    if (master && subscribedMaster_.Get() != master) {
         // A master layer replaced since (a new settings manager) loses this stream's handlers.
-        if (IAudioSettingsLayer* old = _subscribedMaster.Get()) Unsubscribe(*old);
+        if (IAudioSettingsLayer* old = subscribedMaster_.Get()) Unsubscribe(*old);
         Subscribe(*master);
-        _subscribedMaster = RefTo(*master);
+        subscribedMaster_ = RefTo(*master);
     }
 }
 
 void AudioStream::UnsubscribeSettings() {
-    if (_subscribedOwn) {
+    if (subscribedOwn_) {
         Unsubscribe(_settings);
-        _subscribedOwn = false;
+        subscribedOwn_ = false;
     }
-    if (IAudioSettingsLayer* master = _subscribedMaster.Get()) Unsubscribe(*master);
-    _subscribedMaster.Reset();
+    if (IAudioSettingsLayer* master = subscribedMaster_.Get()) Unsubscribe(*master);
+    subscribedMaster_.Reset();
 }
 
 void AudioStream::SetGroup(IAudioGroup* group) {
@@ -243,12 +243,12 @@ void AudioStream::Reset() {
     // Unsubscribing from the own and master layers here and subscribing again below would
     // leave the same single subscription of each handler, at the cost of remaking them for
     // every sound; instead the handlers stand still while the own layer resets.
-    _resetting = true;
+    resetting_ = true;
     SetGroup(nullptr);
     _id.clear();
     _pause = false;
-    _started = false;
-    ++_resets;
+    started_ = false;
+    ++resets_;
     _settings.Reset();
     _onComplete.clear();
     if (engine::AudioSource* source = _source.Get()) {
@@ -257,18 +257,18 @@ void AudioStream::Reset() {
         source->SetPitch(1.0f);
     }
     _overrideGroupFlags = OverrideAudioSettingsFlag::None;
-    _resetting = false;
+    resetting_ = false;
     SubscribeSettings();
     InternalUpdate();
 }
 
 void AudioStream::Play() {
-    _started = true;
+    started_ = true;
     if (engine::AudioSource* source = _source.Get()) source->Play();
 }
 
 void AudioStream::Stop() {
-    _started = false;
+    started_ = false;
     if (engine::AudioSource* source = _source.Get()) source->Stop();
     InvokeComplete();
 }
@@ -279,7 +279,7 @@ void AudioStream::SetOnComplete(Callback onComplete) {
 
 void AudioStream::InvokeComplete() {
     if (_onComplete.empty()) return;
-    const std::uint32_t resetsBefore = _resets;
+    const std::uint32_t resetsBefore = resets_;
     // The callbacks run from a list of their own: the first one of a pooled stream gives
     // the stream back, which resets it and clears the stream's list.
     std::vector<Callback> running = std::move(_onComplete);
@@ -289,7 +289,7 @@ void AudioStream::InvokeComplete() {
     }
     // Callbacks added while they ran are dropped with them, unless the stream was reset and
     // taken for another sound meanwhile: those belong to that sound.
-    if (_resets == resetsBefore) _onComplete.clear();
+    if (resets_ == resetsBefore) _onComplete.clear();
     if (_onComplete.empty()) {
         // Keep the storage for the next sound.
         running.clear();
@@ -298,10 +298,10 @@ void AudioStream::InvokeComplete() {
 }
 
 void AudioStream::OnFrame() {
-    if (!_started || _pause) return;
+    if (!started_ || _pause) return;
     engine::AudioSource* source = _source.Get();
     if (source && source->IsPlaying()) return;
-    _started = false;
+    started_ = false;
     InvokeComplete();
 }
 

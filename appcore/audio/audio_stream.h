@@ -122,15 +122,15 @@ private:
     std::vector<Callback> _onComplete;
 
     // Which layers hold this stream's handlers: at most one subscription of each per layer.
-    bool _subscribedOwn = false;
-    engine::Ref<IAudioSettingsLayer> _subscribedMaster;
+    bool subscribedOwn_ = false;
+    engine::Ref<IAudioSettingsLayer> subscribedMaster_;
     // Set when the source is started, cleared on completion and reset: a stream that was
     // never started (a builder still being filled) does not complete.
-    bool _started = false;
+    bool started_ = false;
     // While the stream resets its own layer, its handlers do nothing.
-    bool _resetting = false;
+    bool resetting_ = false;
     // Counts resets, so completion knows whether the stream began another sound meanwhile.
-    std::uint32_t _resets = 0;
+    std::uint32_t resets_ = 0;
 };
 
 // Fills in a stream and plays it. Each setter returns the builder; a builder destroyed or

@@ -27,12 +27,12 @@ void TimeManager::OnCreate() {
     if (!ClaimServiceInstance(g_timeManager, static_cast<ITimeManager*>(this), *this,
                               Newcomer::DestroyAtOnce))
         return;
-    _lastTimeScale = engine::Time::TimeScale();
-    _isPaused = _lastTimeScale == 0.0f;
+    lastTimeScale_ = engine::Time::TimeScale();
+    _isPaused = lastTimeScale_ == 0.0f;
 }
 
 float TimeManager::LastTimeScale() const {
-    return slowMotions_.empty() ? _lastTimeScale : slowMotions_.back().scale;
+    return slowMotions_.empty() ? lastTimeScale_ : slowMotions_.back().scale;
 }
 
 float TimeManager::Timescale() const {
@@ -44,7 +44,7 @@ void TimeManager::Apply() {
 }
 
 void TimeManager::SetTimescale(float value) {
-    _lastTimeScale = value;
+    lastTimeScale_ = value;
     Apply();
     OnTimescaleChangedEvent.Raise(value);
 }

@@ -42,7 +42,7 @@ private:
 
     bool _isPaused = false;
     // The last scale asked for through SetTimescale.
-    float _lastTimeScale = 1.0f;
+    float lastTimeScale_ = 1.0f;
     std::vector<SlowMotionInForce> slowMotions_;  // oldest first
 };
 

@@ -27,7 +27,7 @@ NetworkManager* NetworkManager::Instance() {
 
 void NetworkManager::OnCreate() {
     if (!ClaimServiceInstance(g_networkManager, this, *this, Newcomer::DeactivateThenDestroy)) return;
-    _pingHost = engine::Engine::Current().Options().Setting("net.ping_host", kDefaultPingHost);
+    pingHost_ = engine::Engine::Current().Options().Setting("net.ping_host", kDefaultPingHost);
     StartRoutine(CheckCycle());
 }
 
@@ -47,7 +47,7 @@ engine::Routine NetworkManager::CheckCycle() {
     while (true) {
         // The resolver answers on a thread of its own, however long it takes; the game runs
         // on meanwhile and the answer is taken on a later frame.
-        const std::shared_ptr<engine::HostLookupRequest> lookup = network->StartLookup(_pingHost);
+        const std::shared_ptr<engine::HostLookupRequest> lookup = network->StartLookup(pingHost_);
         co_await engine::NextFrame{};
         // A plain pointer in the wait: `lookup` keeps the request alive in this frame.
         const engine::HostLookupRequest* pending = lookup.get();
@@ -74,7 +74,7 @@ engine::Routine NetworkManager::CheckCycle() {
                     return replied || request->ElapsedMilliseconds() > kReplyLimitMilliseconds;
                 }};
                 SetHasConnection(replied);
-                _reportedEchoProblem.clear();
+                reportedEchoProblem_.clear();
             }
             request->Release();
         }
@@ -83,8 +83,8 @@ engine::Routine NetworkManager::CheckCycle() {
 }
 
 void NetworkManager::ReportEchoProblem(const std::string& problem) {
-    if (problem == _reportedEchoProblem) return;
-    _reportedEchoProblem = problem;
+    if (problem == reportedEchoProblem_) return;
+    reportedEchoProblem_ = problem;
     engine::log::Warning("NetworkManager: no echo request can be sent ({}); the connection reads as offline",
                          problem);
 }

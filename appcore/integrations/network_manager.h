@@ -30,7 +30,7 @@ public:
     // Raised with the new value each time HasConnection changes, and only then.
     engine::Event<bool> OnChangeInternetAvailability;
 
-    const std::string& PingHost() const { return _pingHost; }
+    const std::string& PingHost() const { return pingHost_; }
 
     void OnCreate() override;
 
@@ -41,8 +41,8 @@ private:
     void ReportEchoProblem(const std::string& problem);
 
     bool _hasConnection = false;
-    std::string _pingHost = kDefaultPingHost;
-    std::string _reportedEchoProblem;
+    std::string pingHost_ = kDefaultPingHost;
+    std::string reportedEchoProblem_;
 };
 
 }  // namespace AppCore

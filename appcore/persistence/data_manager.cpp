@@ -24,10 +24,10 @@ void DataManager::OnCreate() {
         throw MissingObjectError(
             "DataManager needs the JsonManager, which is created before it; there is none");
     if (AppCore::JsonClient* client = json->JsonClient())
-        _defaultJsonConverter = engine::Ref<IJsonConverter>(client);
-    _encryptedPrefsManager = std::make_unique<EncryptedPrefsStore>(_defaultJsonConverter);
-    _defaultPrefsManager = std::make_unique<AppCore::DefaultPrefsManager>(_defaultJsonConverter);
-    _dataContainer = std::make_unique<AppCore::DataContainer>(*this);
+        defaultJsonConverter_ = engine::Ref<IJsonConverter>(client);
+    encryptedPrefsManager_ = std::make_unique<EncryptedPrefsStore>(defaultJsonConverter_);
+    defaultPrefsManager_ = std::make_unique<AppCore::DefaultPrefsManager>(defaultJsonConverter_);
+    dataContainer_ = std::make_unique<AppCore::DataContainer>(*this);
 
     _instance = this;
     GetObject().MarkSurvivesSceneChanges();
@@ -38,17 +38,17 @@ void DataManager::OnCreate() {
             throw PrefsKeyError("The prefs key '" + key.name + "' in the settings is not a PrefsKey member");
         if (_keyManagers.count(*member))
             throw PrefsKeyError("The prefs key '" + key.name + "' is listed more than once in the settings");
-        _keyManagers[*member] = key.encrypted ? static_cast<IPrefsManager*>(_encryptedPrefsManager.get())
-                                              : _defaultPrefsManager.get();
+        _keyManagers[*member] = key.encrypted ? static_cast<IPrefsManager*>(encryptedPrefsManager_.get())
+                                              : defaultPrefsManager_.get();
     }
 }
 
 IPrefsManager* DataManager::GetManager(PrefsContainerType prefsContainerType) {
     switch (prefsContainerType) {
         case PrefsContainerType::Open:
-            return _defaultPrefsManager.get();
+            return defaultPrefsManager_.get();
         case PrefsContainerType::Encrypted:
-            return _encryptedPrefsManager.get();
+            return encryptedPrefsManager_.get();
     }
     return nullptr;
 }

@@ -31,10 +31,10 @@ public:
         return data ? &data->DataContainer() : nullptr;
     }
 
-    IJsonConverter* DefaultJsonConverter() const { return _defaultJsonConverter.Get(); }
-    IPrefsManager& EncryptedPrefsManager() override { return *_encryptedPrefsManager; }
-    IPrefsManager& DefaultPrefsManager() override { return *_defaultPrefsManager; }
-    AppCore::DataContainer& DataContainer() override { return *_dataContainer; }
+    IJsonConverter* DefaultJsonConverter() const { return defaultJsonConverter_.Get(); }
+    IPrefsManager& EncryptedPrefsManager() override { return *encryptedPrefsManager_; }
+    IPrefsManager& DefaultPrefsManager() override { return *defaultPrefsManager_; }
+    AppCore::DataContainer& DataContainer() override { return *dataContainer_; }
 
     // The open or the tamper-checked store; null for any other value.
     IPrefsManager* GetManager(PrefsContainerType prefsContainerType);
@@ -50,10 +50,10 @@ public:
 private:
     static engine::Ref<DataManager> _instance;
 
-    engine::Ref<IJsonConverter> _defaultJsonConverter;
-    std::unique_ptr<EncryptedPrefsStore> _encryptedPrefsManager;
-    std::unique_ptr<AppCore::DefaultPrefsManager> _defaultPrefsManager;
-    std::unique_ptr<AppCore::DataContainer> _dataContainer;
+    engine::Ref<IJsonConverter> defaultJsonConverter_;
+    std::unique_ptr<EncryptedPrefsStore> encryptedPrefsManager_;
+    std::unique_ptr<AppCore::DefaultPrefsManager> defaultPrefsManager_;
+    std::unique_ptr<AppCore::DataContainer> dataContainer_;
     std::map<PrefsKey, IPrefsManager*> _keyManagers;
 };
 

@@ -13,10 +13,10 @@ DefaultPrefsManager::DefaultPrefsManager(engine::Ref<IJsonConverter> jsonConvert
 
 DefaultPrefsManager::DefaultPrefsManager(engine::Ref<IJsonConverter> jsonConverter,
                                          engine::DeviceStore& store)
-    : _jsonConverter(std::move(jsonConverter)), store_(store) {}
+    : jsonConverter_(std::move(jsonConverter)), store_(store) {}
 
 IJsonConverter& DefaultPrefsManager::Converter() const {
-    IJsonConverter* converter = _jsonConverter.Get();
+    IJsonConverter* converter = jsonConverter_.Get();
     if (!converter) throw MissingObjectError("The open prefs store has no JSON converter");
     return *converter;
 }

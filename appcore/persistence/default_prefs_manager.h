@@ -17,7 +17,7 @@ public:
     explicit DefaultPrefsManager(engine::Ref<IJsonConverter> jsonConverter);
     DefaultPrefsManager(engine::Ref<IJsonConverter> jsonConverter, engine::DeviceStore& store);
 
-    IJsonConverter* JsonConverter() const override { return _jsonConverter.Get(); }
+    IJsonConverter* JsonConverter() const override { return jsonConverter_.Get(); }
 
     int GetInt(PrefsKey prefsKey) override { return GetInt(prefsKey, 0); }
     int GetInt(PrefsKey prefsKey, int defaultValue) override;
@@ -42,7 +42,7 @@ public:
 private:
     IJsonConverter& Converter() const;
 
-    engine::Ref<IJsonConverter> _jsonConverter;
+    engine::Ref<IJsonConverter> jsonConverter_;
     engine::DeviceStore& store_;
 };
 

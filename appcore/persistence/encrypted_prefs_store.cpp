@@ -20,7 +20,7 @@ EncryptedPrefsStore::EncryptedPrefsStore(engine::Ref<IJsonConverter> jsonConvert
 EncryptedPrefsStore::EncryptedPrefsStore(engine::Ref<IJsonConverter> jsonConverter,
                                          const EncryptedPrefsSettings& keyMaterial,
                                          engine::DeviceStore& store)
-    : _jsonConverter(std::move(jsonConverter)), store_(store) {
+    : jsonConverter_(std::move(jsonConverter)), store_(store) {
     hasKeyMaterial_ = keyMaterial.IsValid();
     if (!hasKeyMaterial_) {
         // Without key material no check can pass: values are still written, and read as the
@@ -160,7 +160,7 @@ void EncryptedPrefsStore::Clear() {
 }
 
 IJsonConverter& EncryptedPrefsStore::Converter() const {
-    IJsonConverter* converter = _jsonConverter.Get();
+    IJsonConverter* converter = jsonConverter_.Get();
     if (!converter) throw MissingObjectError("The tamper-checked prefs store has no JSON converter");
     return *converter;
 }

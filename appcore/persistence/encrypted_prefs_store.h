@@ -29,7 +29,7 @@ public:
     EncryptedPrefsStore(engine::Ref<IJsonConverter> jsonConverter, const EncryptedPrefsSettings& keyMaterial,
                         engine::DeviceStore& store);
 
-    IJsonConverter* JsonConverter() const override { return _jsonConverter.Get(); }
+    IJsonConverter* JsonConverter() const override { return jsonConverter_.Get(); }
 
     int GetInt(PrefsKey prefsKey) override { return GetInt(prefsKey, 0); }
     int GetInt(PrefsKey prefsKey, int defaultValue) override;
@@ -72,7 +72,7 @@ private:
     std::string _privateKey;
     std::array<std::string, EncryptedPrefsSettings::kKeyCount> _keys;
     bool hasKeyMaterial_ = false;
-    engine::Ref<IJsonConverter> _jsonConverter;
+    engine::Ref<IJsonConverter> jsonConverter_;
     engine::DeviceStore& store_;
 };
 

@@ -18,11 +18,11 @@ class Renderer : public Component {
     VELKAR_REFLECTED(Renderer);
 
 public:
-    const std::shared_ptr<Mesh>& GetMesh() const { return mesh; }
-    void SetMesh(std::shared_ptr<Mesh> newMesh) { mesh = std::move(newMesh); }
+    const std::shared_ptr<Mesh>& GetMesh() const { return mesh_; }
+    void SetMesh(std::shared_ptr<Mesh> newMesh) { mesh_ = std::move(newMesh); }
 
-    int MaterialCount() const { return static_cast<int>(materials.size()); }
-    const std::vector<std::shared_ptr<Material>>& SharedMaterials() const { return materials; }
+    int MaterialCount() const { return static_cast<int>(materials_.size()); }
+    const std::vector<std::shared_ptr<Material>>& SharedMaterials() const { return materials_; }
     // What slot `slot` draws with (absent slots and empty ones: null).
     std::shared_ptr<Material> SharedMaterial(int slot = 0) const;
     // Puts `material` in one slot (growing the list if needed) and forgets any copy there.
@@ -43,8 +43,8 @@ public:
     virtual bool IsSkinned() const = 0;
 
 protected:
-    std::shared_ptr<Mesh> mesh;
-    std::vector<std::shared_ptr<Material>> materials;
+    std::shared_ptr<Mesh> mesh_;
+    std::vector<std::shared_ptr<Material>> materials_;
 
 private:
     // Slots holding a copy this renderer made (index = slot).

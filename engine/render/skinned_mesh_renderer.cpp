@@ -9,8 +9,8 @@ VELKAR_REFLECT(engine::SkinnedMeshRenderer) {
 void SkinnedMeshRenderer::Skin(std::vector<Vec3>& positions, std::vector<Vec3>& normals) const {
     positions.clear();
     normals.clear();
-    if (!mesh) return;
-    const Mesh& source = *mesh;
+    if (!mesh_) return;
+    const Mesh& source = *mesh_;
     const Mat4& own = GetObject().LocalToWorld();
     if (!source.IsSkinned() || bones.empty()) {
         const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(own)));
