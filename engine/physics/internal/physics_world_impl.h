@@ -57,6 +57,7 @@ struct PhysicsWorld::Impl {
     PairFilter pairFilter;
     physics_detail::AdjacentPairCache pairCache;
     btDbvtBroadphase broadphase{&pairCache};
+    btNodeStack proxyStack;  // reused by every new volume's search for its first pairs
     btSequentialImpulseConstraintSolver solver;
     btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
 

@@ -18,31 +18,41 @@ void TightBounds(const physics_detail::ColliderProxy& proxy, btVector3& low, btV
     high += margin;
 }
 
-// Moves a proxy Bullet just made into its tree of resting volumes, as Bullet itself does with
-// a proxy that has not moved for two steps. A level's volumes mostly never move: entering the
-// resting tree at once spares each of them a second insertion into a tree as large as the
-// level (at its first steps), while a volume that does move goes back to the moving tree as
-// before. The pairs it starts with are found by createProxy against both trees.
-void EnterRestingTree(btDbvtBroadphase& broadphase, btBroadphaseProxy* handle) {
-    auto* proxy = static_cast<btDbvtProxy*>(handle);
-    if (proxy->stage == btDbvtBroadphase::STAGECOUNT) return;
-    btDbvtProxy*& stageRoot = broadphase.m_stageRoots[proxy->stage];
-    if (proxy->links[0]) {
-        proxy->links[0]->links[1] = proxy->links[1];
-    } else {
-        stageRoot = proxy->links[1];
+// Pairs a new proxy makes with those already in a tree, as Bullet's own proxy creation finds them.
+struct NewPairCollector final : btDbvt::ICollide {
+    NewPairCollector(btDbvtBroadphase& broadphase, btDbvtProxy& proxy)
+        : broadphase(broadphase), proxy(proxy) {}
+    void Process(const btDbvtNode* leaf) override {
+        if (leaf == proxy.leaf) return;
+        broadphase.m_paircache->addOverlappingPair(static_cast<btDbvtProxy*>(leaf->data), &proxy);
+        ++broadphase.m_newpairs;
     }
-    if (proxy->links[1]) proxy->links[1]->links[0] = proxy->links[0];
-    const btDbvtVolume bounds = proxy->leaf->volume;
-    broadphase.m_sets[btDbvtBroadphase::DYNAMIC_SET].remove(proxy->leaf);
-    proxy->leaf = broadphase.m_sets[btDbvtBroadphase::FIXED_SET].insert(bounds, proxy);
+    btDbvtBroadphase& broadphase;
+    btDbvtProxy& proxy;
+};
+
+// A proxy made straight into the broadphase's tree of resting volumes, where Bullet puts a
+// proxy that has not moved for two steps: a level's volumes mostly never move, and Bullet's
+// own creation would put each into its tree of moving volumes only for us to move it at once
+// (two more walks of a tree as large as the level). A volume that does move goes to the moving
+// tree as before. Made as Bullet makes its proxies, so Bullet destroys it as its own.
+btBroadphaseProxy* CreateRestingProxy(btDbvtBroadphase& broadphase, btNodeStack& stack, const btVector3& low,
+                                      const btVector3& high, void* owner, int group, int mask) {
+    auto* proxy = new (btAlignedAlloc(sizeof(btDbvtProxy), 16)) btDbvtProxy(low, high, owner, group, mask);
+    const btDbvtVolume bounds = btDbvtVolume::FromMM(low, high);
     proxy->stage = btDbvtBroadphase::STAGECOUNT;
+    proxy->m_uniqueId = ++broadphase.m_gid;
+    proxy->leaf = broadphase.m_sets[btDbvtBroadphase::FIXED_SET].insert(bounds, proxy);
     btDbvtProxy*& restingRoot = broadphase.m_stageRoots[btDbvtBroadphase::STAGECOUNT];
     proxy->links[0] = nullptr;
     proxy->links[1] = restingRoot;
     if (restingRoot) restingRoot->links[0] = proxy;
     restingRoot = proxy;
+    NewPairCollector collector(broadphase, *proxy);
+    for (btDbvt& tree : broadphase.m_sets)
+        tree.collideTVNoStackAlloc(tree.m_root, bounds, stack, collector);
     broadphase.m_needcleanup = true;
+    return proxy;
 }
 
 }  // namespace
@@ -70,9 +80,8 @@ void PhysicsWorld::Impl::CreateBroadphaseProxy(ColliderProxy& proxy) {
     btVector3 high;
     TightBounds(proxy, low, high);
     btCollisionObject& object = *proxy.standalone;
-    object.setBroadphaseHandle(broadphase.createProxy(low, high, proxy.shape->getShapeType(), &object,
-                                                      Group(proxy.layer), Mask(proxy.layer), &dispatcher));
-    EnterRestingTree(broadphase, object.getBroadphaseHandle());
+    object.setBroadphaseHandle(CreateRestingProxy(broadphase, proxyStack, low, high, &object,
+                                                  Group(proxy.layer), Mask(proxy.layer)));
     proxy.movedAt = step;
 }
 
