@@ -72,7 +72,8 @@ void BM_LayoutFrame(benchmark::State& state) {
 }
 
 // Building one layout from its template: every road, road mesh and track object with their
-// colliders, as the level manager does when the level scene starts.
+// colliders, as the level manager does when the level scene starts again (a restart): the
+// template's tree itself becomes the level, so each build reads the layout's file again.
 void BM_LayoutBuild(benchmark::State& state) {
     const std::filesystem::path data = std::filesystem::temp_directory_path() / "velkar-bench-layout-build";
     {
@@ -83,7 +84,7 @@ void BM_LayoutBuild(benchmark::State& state) {
         const auto layout = engine.Load<engine::Template>("layouts/Level" + std::to_string(state.range(0)));
         for (auto _ : state) {
             engine::Object& built =
-                engine::Instantiate(*layout, engine::Vec3(0.0f), engine::Quat(1.0f, 0.0f, 0.0f, 0.0f));
+                engine::InstantiateOnce(*layout, engine::Vec3(0.0f), engine::Quat(1.0f, 0.0f, 0.0f, 0.0f));
             state.PauseTiming();
             engine::Destroy(built);
             engine.RunFrame();
