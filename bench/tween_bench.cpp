@@ -51,6 +51,6 @@ void BM_StepObjectMoveTweens(benchmark::State& state) {
         manager.StepTweens(1.0f / 60, 1.0f / 60);
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
-BENCHMARK(BM_StepObjectMoveTweens)->Arg(10000);
+BENCHMARK(BM_StepObjectMoveTweens)->Arg(1000)->Arg(10000);
 
 }  // namespace

@@ -196,16 +196,18 @@ private:
     bool destroyed_ = false;
     Scene* scene_ = nullptr;
     Object* parent_ = nullptr;
-    std::vector<std::unique_ptr<Object>> children_;
     std::vector<std::unique_ptr<Component>> components_;
 
+    // The local pose and what a change of it touches, side by side: a long level's tweens
+    // write thousands of poses a frame, and each is then a line or two of memory, not four.
     Vec3 localPosition_{0.0f};
     Quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
     Vec3 localScale_{1.0f};
-    mutable Mat4 localToWorld_{1.0f};
     mutable bool worldDirty_ = true;
     unsigned poseVersion_ = 0;
     std::vector<PoseListener*> poseListeners_;
+    std::vector<std::unique_ptr<Object>> children_;
+    mutable Mat4 localToWorld_{1.0f};
 };
 
 template <class T>

@@ -125,10 +125,6 @@ float DefaultEasePeriod(Ease ease) {
     }
 }
 
-float EaseCurve::Evaluate(float t) const {
-    return EaseValue(ease, t, amplitude, period);
-}
-
 float EaseValue(Ease ease, float t, float amplitude, float period) {
     if (std::isnan(amplitude)) amplitude = DefaultEaseAmplitude(ease);
     if (std::isnan(period)) period = DefaultEasePeriod(ease);

@@ -64,12 +64,29 @@ struct EaseCurve {
     float Evaluate(float t) const;
 };
 
+// The share of the way at progress t in [0, 1] with the given parameters (NaN: default).
+float EaseValue(Ease ease, float t, float amplitude = kEaseDefault, float period = kEaseDefault);
+
+inline float EaseCurve::Evaluate(float t) const {
+    // The curves most tweens use, inside the ends, without a call (the same arithmetic).
+    if (t > 0.0f && t < 1.0f) {
+        switch (ease) {
+            case Ease::Linear:
+                return t;
+            case Ease::InQuad:
+                return t * t;
+            case Ease::OutQuad:
+                return -t * (t - 2.0f);
+            default:
+                break;
+        }
+    }
+    return EaseValue(ease, t, amplitude, period);
+}
+
 // The curve's defaults: back overshoot 1.70158, elastic amplitude 1 and period 0.3, one
 // flash with no decay.
 float DefaultEaseAmplitude(Ease ease);
 float DefaultEasePeriod(Ease ease);
-
-// The share of the way at progress t in [0, 1] with the given parameters (NaN: default).
-float EaseValue(Ease ease, float t, float amplitude = kEaseDefault, float period = kEaseDefault);
 
 }  // namespace engine

@@ -8,6 +8,20 @@
 #include "engine/tween/tween_manager.h"
 
 namespace engine {
+namespace {
+
+// A setting of the record changed: the manager's copy of it follows.
+void Changed(detail::TweenCore& core) {
+    TweenManager::Current()->Changed(core);
+}
+
+// A callback is attached: the general step plays the tween from now on.
+detail::TweenCore& Generalized(detail::TweenCore& core) {
+    TweenManager::Current()->MakeGeneral(core);
+    return core;
+}
+
+}  // namespace
 
 detail::TweenCore* Tween::Core() const {
     TweenManager* manager = TweenManager::Current();
@@ -31,6 +45,7 @@ void Tween::Pause() {
         return;
     }
     core->paused = true;
+    Changed(*core);
 }
 
 void Tween::Play() {
@@ -41,6 +56,7 @@ void Tween::Play() {
         return;
     }
     core->paused = false;
+    Changed(*core);
 }
 
 bool Tween::Kill(bool complete) {
@@ -63,6 +79,7 @@ Tween& Tween::SetEase(Ease ease, float amplitude, float period) {
         core->ease.ease = ease;
         core->ease.amplitude = std::isnan(amplitude) ? DefaultEaseAmplitude(ease) : amplitude;
         core->ease.period = std::isnan(period) ? DefaultEasePeriod(ease) : period;
+        Changed(*core);
     }
     return *this;
 }
@@ -75,6 +92,7 @@ Tween& Tween::SetDelay(float seconds) {
         return *this;
     }
     core->delay = std::isfinite(seconds) ? std::max(0.0f, seconds) : 0.0f;
+    Changed(*core);
     return *this;
 }
 
@@ -88,22 +106,32 @@ Tween& Tween::SetLoops(int loops, LoopType type) {
     }
     core->loops = loops < 0 ? -1 : std::max(1, loops);
     core->loopType = type;
+    Changed(*core);
     return *this;
 }
 
 Tween& Tween::SetIgnoreTimeScale(bool ignore) {
-    if (detail::TweenCore* core = Core()) core->ignoreTimeScale = ignore;
+    if (detail::TweenCore* core = Core()) {
+        core->ignoreTimeScale = ignore;
+        Changed(*core);
+    }
     return *this;
 }
 
 Tween& Tween::SetSnapping(bool snapping) {
     detail::TweenCore* core = Core();
-    if (core && core->driver) core->driver->SetSnapping(snapping);
+    if (core && core->driver) {
+        core->driver->SetSnapping(snapping);
+        Changed(*core);
+    }
     return *this;
 }
 
 Tween& Tween::BindTo(const Lifetimed& target) {
-    if (detail::TweenCore* core = Core()) core->target = target.LifeToken();
+    if (detail::TweenCore* core = Core()) {
+        core->target = target.LifeToken();
+        Changed(*core);
+    }
     return *this;
 }
 
@@ -119,6 +147,7 @@ Tween& Tween::SetFrom(TweenValueKind kind, const void* value) {
         return *this;
     }
     core->driver->SetFrom(value);
+    Changed(*core);
     return *this;
 }
 
@@ -139,17 +168,17 @@ Tween& Tween::From(const Quat& value) {
 }
 
 Tween& Tween::OnStart(std::function<void()> callback) {
-    if (detail::TweenCore* core = Core()) core->onStart.push_back(std::move(callback));
+    if (detail::TweenCore* core = Core()) Generalized(*core).onStart.push_back(std::move(callback));
     return *this;
 }
 
 Tween& Tween::OnStep(std::function<void()> callback) {
-    if (detail::TweenCore* core = Core()) core->onStep.push_back(std::move(callback));
+    if (detail::TweenCore* core = Core()) Generalized(*core).onStep.push_back(std::move(callback));
     return *this;
 }
 
 Tween& Tween::OnComplete(std::function<void()> callback) {
-    if (detail::TweenCore* core = Core()) core->onComplete.push_back(std::move(callback));
+    if (detail::TweenCore* core = Core()) Generalized(*core).onComplete.push_back(std::move(callback));
     return *this;
 }
 

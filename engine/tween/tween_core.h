@@ -48,6 +48,7 @@ struct TweenCore {
     bool finishing = false;          // being brought to its end by a completing kill
 
     std::uint32_t self = kNoSlot;    // its own slot
+    std::uint32_t lane = kNoSlot;    // its index in the lane of its value's kind, while in one
     std::uint32_t parent = kNoSlot;  // the sequence holding it
     bool ignoreTimeScale = false;
     std::shared_ptr<Life> target;  // when set, the tween dies with this object or component

@@ -26,6 +26,8 @@ public:
     virtual void SetFrom(const void* value) = 0;
     // Rounds written values to whole units (float and vector values).
     virtual void SetSnapping(bool snapping) { (void)snapping; }
+    // A SinkDriver: the manager may step the tween without calling the driver.
+    virtual bool IsPlainValue() const { return false; }
 };
 
 }  // namespace engine

@@ -6,6 +6,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/misuse.h"
+#include "engine/tween/internal/value_lanes.h"
 
 namespace engine {
 namespace {
@@ -15,46 +16,43 @@ TweenManager* g_current = nullptr;
 // names a tween of a later one.
 std::uint64_t g_lastSerial = 0;
 
-// Steps of a float frame time add up in double; this much is "exactly at" a boundary.
-constexpr double kTimeEpsilon = 1e-6;
 // A step never replays more passes of a looping sequence than this (tiny loops, long frames).
 constexpr int kMaxPassesPerStep = 1000;
+constexpr double kTimeEpsilon = detail::kTweenTimeEpsilon;
 
 [[maybe_unused]] const bool kRegistered = RegisterModule(
     300,
     [](Engine& engine) -> std::unique_ptr<EngineModule> { return std::make_unique<TweenManager>(engine); });
 
-// The pass and the time within it at `position` seconds from the start. A pass boundary
-// ends the pass before it, so a tween that stops on a boundary shows that pass's end.
-void Split(const detail::TweenCore& core, double position, long long& pass, double& local) {
-    const double d = core.duration;
-    pass = static_cast<long long>(std::floor(position / d));
-    local = position - static_cast<double>(pass) * d;
-    if (d - local < kTimeEpsilon) {
-        ++pass;
-        local = 0.0;
-    }
-    if (pass > 0 && local < kTimeEpsilon) {
-        --pass;
-        local = d;
-    }
-    if (!core.Infinite() && pass >= core.loops) {
-        pass = core.loops - 1;
-        local = d;
-    }
-    if (pass < 0) {
-        pass = 0;
-        local = 0.0;
-    }
+bool Backwards(const detail::TweenCore& core, long long pass) {
+    return detail::PlaysBackwards(core.loopType, pass);
 }
 
-bool Backwards(const detail::TweenCore& core, long long pass) {
-    return core.loopType == LoopType::Yoyo && pass % 2 == 1;
+template <class T>
+SinkDriver<T>& SinkOf(detail::TweenCore& core) {
+    return static_cast<SinkDriver<T>&>(*core.driver);
+}
+
+// What a plain value tween's sink writes into.
+const detail::Life* SinkOwner(const TweenDriver& driver) {
+    switch (driver.Kind()) {
+        case TweenValueKind::Float:
+            return static_cast<const SinkDriver<float>&>(driver).Owner();
+        case TweenValueKind::Vec2:
+            return static_cast<const SinkDriver<Vec2>&>(driver).Owner();
+        case TweenValueKind::Vec3:
+            return static_cast<const SinkDriver<Vec3>&>(driver).Owner();
+        case TweenValueKind::Color:
+            return static_cast<const SinkDriver<Color>&>(driver).Owner();
+        case TweenValueKind::Quat:
+            break;
+    }
+    return static_cast<const SinkDriver<Quat>&>(driver).Owner();
 }
 
 }  // namespace
 
-TweenManager::TweenManager(Engine& engine) {
+TweenManager::TweenManager(Engine& engine) : lanes_(std::make_unique<detail::ValueLanes>()) {
     (void)engine;
     g_current = this;
 }
@@ -94,7 +92,7 @@ Tween TweenManager::Create(std::unique_ptr<TweenDriver> driver, float duration) 
     const Ease ease = driver ? Ease::OutQuad : Ease::Linear;
     core.ease = {ease, DefaultEaseAmplitude(ease), DefaultEasePeriod(ease)};
     core.driver = std::move(driver);
-    active_.push_back(slot);
+    active_.push_back({slot, 0});
     return Tween(slot, core.serial);
 }
 
@@ -105,7 +103,7 @@ Sequence TweenManager::CreateSequence() {
     core.self = slot;
     core.isSequence = true;
     core.ease = {Ease::Linear, DefaultEaseAmplitude(Ease::Linear), DefaultEasePeriod(Ease::Linear)};
-    active_.push_back(slot);
+    active_.push_back({slot, 0});
     return Sequence(slot, core.serial);
 }
 
@@ -121,7 +119,42 @@ detail::TweenCore* TweenManager::Find(std::uint32_t slot, std::uint64_t serial) 
          at = at->parent == detail::kNoSlot ? nullptr : slots_[at->parent].get()) {
         if (at->TargetGone()) return nullptr;
     }
+    PullFromLane(core);
     return &core;
+}
+
+void TweenManager::PullFromLane(Core& core) {
+    if (core.lane == detail::kNoSlot) return;
+    lanes_->Visit(core.driver->Kind(), [&](auto& lane) {
+        using T = typename std::decay_t<decltype(lane)>::Value;
+        lane.Pull(core.lane, core, SinkOf<T>(core));
+    });
+}
+
+void TweenManager::Changed(Core& core) {
+    if (core.lane == detail::kNoSlot) return;
+    if (!FitsALane(core)) {
+        MakeGeneral(core);
+        return;
+    }
+    lanes_->Visit(core.driver->Kind(), [&](auto& lane) {
+        using T = typename std::decay_t<decltype(lane)>::Value;
+        lane.Update(core.lane, core, SinkOf<T>(core));
+    });
+}
+
+void TweenManager::MakeGeneral(Core& core) {
+    if (core.lane == detail::kNoSlot) return;
+    PullFromLane(core);
+    lanes_->Visit(core.driver->Kind(), [&](auto& lane) { lane.SendToGeneral(core.lane); });
+    core.lane = detail::kNoSlot;
+}
+
+bool TweenManager::FitsALane(const Core& core) const {
+    // Bound to what its sink writes into, so the target's life guards every write.
+    return !core.isSequence && core.parent == detail::kNoSlot && core.driver && core.driver->IsPlainValue() &&
+           core.onStart.empty() && core.onStep.empty() && core.onComplete.empty() && core.target &&
+           core.target.get() == SinkOwner(*core.driver);
 }
 
 const detail::TweenCore& TweenManager::Root(const Core& core) const {
@@ -149,6 +182,7 @@ bool TweenManager::Kill(Core& core, bool complete) {
         return true;
     }
     if (core.finishing) return true;
+    MakeGeneral(core);
     if (core.busy) {
         // Asked from one of its own callbacks: finished once the current step unwinds.
         core.completeRequested = true;
@@ -182,6 +216,7 @@ void TweenManager::Place(Core& sequence, double time, const Tween* member, std::
             log::Warning("Sequence: a tween with endless loops plays one pass inside a sequence");
             placed->loops = 1;
         }
+        MakeGeneral(*placed);
         placed->parent = sequence.self;
         placed->paused = false;
         ++leftSinceCompaction_;
@@ -220,29 +255,78 @@ void TweenManager::KillAll() {
     for (const auto& core : slots_) {
         if (core->serial != 0) core->killed = true;
     }
+    lanes_->ForEach([](auto& lane) { lane.EndAll(); });
     leftSinceCompaction_ = std::max<std::size_t>(1, active_.size());
 }
 
 // --- the step
 
 void TweenManager::StepTweens(float frameTime, float realFrameTime) {
+    PlaceNewInLanes();
     // Tweens created during the step wait for the next one.
     const std::size_t count = active_.size();
     for (std::size_t i = 0; i < count; ++i) {
-        Core& core = Slot(active_[i]);
-        if (core.serial == 0 || core.killed || core.parent != detail::kNoSlot) continue;
-        if (core.TargetGone()) {
-            MarkKilled(core);
+        const StepEntry entry = active_[i];
+        if (entry.count == 0) {
+            StepGeneral(Slot(entry.index), frameTime, realFrameTime);
             continue;
         }
-        if (core.paused) continue;
-        Advance(core, core.ignoreTimeScale ? realFrameTime : frameTime);
+        lanes_->Visit(entry.kind, [&](auto& lane) {
+            lane.Step(
+                entry.index, entry.count, frameTime, realFrameTime,
+                [this](std::uint32_t slot) { MarkKilled(Slot(slot)); },
+                [&](std::uint32_t slot) { StepGeneral(Slot(slot), frameTime, realFrameTime); });
+        });
     }
     constexpr std::size_t kShortList = 256;
-    if (leftSinceCompaction_ > 0 &&
-        (active_.size() <= kShortList || leftSinceCompaction_ * 8 >= active_.size())) {
+    const std::size_t records = slots_.size() - freeSlots_.size();
+    if (leftSinceCompaction_ > 0 && (records <= kShortList || leftSinceCompaction_ * 8 >= records)) {
         Compact();
     }
+}
+
+void TweenManager::StepGeneral(Core& core, float frameTime, float realFrameTime) {
+    if (core.serial == 0 || core.killed || core.parent != detail::kNoSlot) return;
+    if (core.TargetGone()) {
+        MarkKilled(core);
+        return;
+    }
+    if (core.paused) return;
+    Advance(core, core.ignoreTimeScale ? realFrameTime : frameTime);
+}
+
+void TweenManager::PlaceNewInLanes() {
+    if (offeredToLanes_ == active_.size()) return;
+    // The new entries are general tweens at the end of the list: rewritten in place, as lane
+    // runs where they fit a lane, joining the run before them where they follow on.
+    std::vector<StepEntry> fresh(active_.begin() + static_cast<std::ptrdiff_t>(offeredToLanes_),
+                                 active_.end());
+    active_.resize(offeredToLanes_);
+    for (const StepEntry& entry : fresh) {
+        Core& core = Slot(entry.index);
+        if (core.serial == 0 || core.killed || core.started || !FitsALane(core)) {
+            active_.push_back(entry);
+            continue;
+        }
+        const TweenValueKind kind = core.driver->Kind();
+        core.lane = lanes_->Visit(kind, [&](auto& lane) {
+            using T = typename std::decay_t<decltype(lane)>::Value;
+            return lane.Add(core, SinkOf<T>(core));
+        });
+        AppendToRun(active_, kind, core.lane);
+    }
+    offeredToLanes_ = active_.size();
+}
+
+void TweenManager::AppendToRun(std::vector<StepEntry>& entries, TweenValueKind kind, std::uint32_t record) {
+    if (!entries.empty()) {
+        StepEntry& last = entries.back();
+        if (last.count > 0 && last.kind == kind && last.index + last.count == record) {
+            ++last.count;
+            return;
+        }
+    }
+    entries.push_back({record, 1, kind});
 }
 
 void TweenManager::Advance(Core& core, double seconds) {
@@ -298,15 +382,8 @@ double TweenManager::EndPosition(const Core& core) const {
 
 void TweenManager::Goto(Core& core, double position, Core& root) {
     if (!core.isSequence) {
-        long long pass = 0;
-        double local = core.duration;
-        if (core.loops == 1) {
-            // One pass, the common case: no pass arithmetic.
-            local = std::min(position, core.duration);
-        } else if (core.duration > 0.0) {
-            Split(core, position, pass, local);
-        }
-        ApplyValue(core, pass, local);
+        const detail::PassPoint at = detail::ValuePassAt(core.duration, core.loops, position);
+        ApplyValue(core, at.pass, at.local);
         return;
     }
     if (core.duration <= 0.0) {
@@ -321,20 +398,14 @@ void TweenManager::Goto(Core& core, double position, Core& root) {
         } while (core.pass < passes);
         return;
     }
-    long long pass = 0;
-    double local = 0.0;
-    Split(core, position, pass, local);
-    PlaySequence(core, pass, local, root);
+    const detail::PassPoint at = detail::SplitPasses(core.duration, core.loops, position);
+    PlaySequence(core, at.pass, at.local, root);
 }
 
 void TweenManager::ApplyValue(Core& core, long long pass, double local) {
     core.pass = pass;
     if (!core.driver) return;
-    float progress = 1.0f;
-    if (core.duration > 0.0) {
-        const double at = Backwards(core, pass) ? core.duration - local : local;
-        progress = static_cast<float>(std::clamp(at / core.duration, 0.0, 1.0));
-    }
+    const float progress = detail::PassProgress(core.duration, core.loopType, {pass, local});
     core.driver->Apply(progress, core.ease.Evaluate(progress));
 }
 
@@ -476,6 +547,8 @@ void TweenManager::Run(std::vector<std::function<void()>>& callbacks, Core& root
 
 void TweenManager::MarkKilled(Core& core) {
     core.killed = true;
+    if (core.lane != detail::kNoSlot)
+        lanes_->Visit(core.driver->Kind(), [&](auto& lane) { lane.End(core.lane); });
     ++leftSinceCompaction_;
     for (const detail::SequenceEntry& entry : core.entries) {
         if (entry.slot != detail::kNoSlot) MarkKilled(Slot(entry.slot));
@@ -488,19 +561,49 @@ void TweenManager::Compact() {
     // Released records are destroyed last: their callbacks' captures may reach back here.
     leftSinceCompaction_ = 0;
     std::vector<Core> graveyard;
-    std::size_t kept = 0;
+    std::vector<StepEntry> kept;
+    kept.reserve(active_.size());
+    std::size_t keptOffered = 0;
+    // Lane records move down in step with the list: each lane's records are in list order.
+    std::uint32_t keptInLane[5] = {};
     for (std::size_t i = 0; i < active_.size(); ++i) {
-        const std::uint32_t slot = active_[i];
-        Core& core = Slot(slot);
-        if (core.serial == 0) continue;
-        if (core.parent != detail::kNoSlot) continue;  // its sequence holds it from now on
-        if (core.killed) {
-            Free(slot, graveyard);
+        if (i == offeredToLanes_) keptOffered = kept.size();
+        const StepEntry entry = active_[i];
+        if (entry.count == 0) {
+            Core& core = Slot(entry.index);
+            if (core.serial == 0) continue;
+            if (core.parent != detail::kNoSlot) continue;  // its sequence holds it from now on
+            if (core.killed) {
+                Free(entry.index, graveyard);
+                continue;
+            }
+            kept.push_back(entry);
             continue;
         }
-        active_[kept++] = slot;
+        lanes_->Visit(entry.kind, [&](auto& lane) {
+            for (std::uint32_t record = entry.index; record < entry.index + entry.count; ++record) {
+                const std::uint32_t slot = lane.SlotOf(record);
+                Core& core = Slot(slot);
+                if (core.killed) {
+                    Free(slot, graveyard);
+                } else if (lane.IsGeneral(record)) {
+                    if (core.parent == detail::kNoSlot) kept.push_back({slot, 0});
+                } else {
+                    std::uint32_t& to = keptInLane[static_cast<int>(entry.kind)];
+                    lane.Move(record, to);
+                    core.lane = to;
+                    AppendToRun(kept, entry.kind, to++);
+                }
+            }
+        });
     }
-    active_.resize(kept);
+    if (offeredToLanes_ >= active_.size()) keptOffered = kept.size();
+    active_ = std::move(kept);
+    offeredToLanes_ = keptOffered;
+    lanes_->ForEach([&](auto& lane) {
+        using T = typename std::decay_t<decltype(lane)>::Value;
+        lane.Shrink(keptInLane[static_cast<int>(TweenValueKindOf<T>())]);
+    });
 }
 
 void TweenManager::Free(std::uint32_t slot, std::vector<Core>& graveyard) {

@@ -21,6 +21,9 @@
 namespace engine {
 
 class Engine;
+namespace detail {
+class ValueLanes;
+}
 
 class TweenManager final : public EngineModule {
 public:
@@ -47,7 +50,13 @@ public:
     Sequence CreateSequence();
 
     // --- the handles' side
+    // The tween's record, brought up to date, or null when it is not active.
     detail::TweenCore* Find(std::uint32_t slot, std::uint64_t serial);
+    // The handle changed a setting of the record.
+    void Changed(detail::TweenCore& core);
+    // Something the lanes do not play is being attached (a callback): the general step
+    // plays the tween from now on.
+    void MakeGeneral(detail::TweenCore& core);
     bool IsPlaying(const detail::TweenCore& core) const;
     bool Kill(detail::TweenCore& core, bool complete);
     // Places a member tween (or, with no member, a callback) on a sequence's timeline.
@@ -57,8 +66,20 @@ public:
 private:
     using Core = detail::TweenCore;
 
+    // A place in the step order: one general tween, or a run of tweens in one lane.
+    struct StepEntry {
+        std::uint32_t index = detail::kNoSlot;  // the general tween's slot, or the run's first record
+        std::uint32_t count = 0;                // 0: a general tween; or the run's length
+        TweenValueKind kind = TweenValueKind::Float;
+    };
+
     std::uint32_t NewSlot();
     Core& Slot(std::uint32_t slot) { return *slots_[slot]; }
+
+    void PlaceNewInLanes();
+    bool FitsALane(const Core& core) const;
+    void StepGeneral(Core& core, float frameTime, float realFrameTime);
+    void PullFromLane(Core& core);
 
     void Advance(Core& core, double seconds);
     void Start(Core& core, Core& root);
@@ -79,12 +100,18 @@ private:
     static bool Interrupted(const Core& root) { return root.killed || root.completeRequested; }
 
     void Compact();
+    // Appends a lane's record to `entries`, joining the run before it where it follows on.
+    static void AppendToRun(std::vector<StepEntry>& entries, TweenValueKind kind, std::uint32_t record);
     void Free(std::uint32_t slot, std::vector<Core>& graveyard);
 
     std::vector<std::unique_ptr<Core>> slots_;
     std::vector<std::uint32_t> freeSlots_;
     // Top-level tweens in creation order (members leave it at the next compaction).
-    std::vector<std::uint32_t> active_;
+    std::vector<StepEntry> active_;
+    // Entries before this one were offered to the lanes; the later ones are general tweens
+    // made since.
+    std::size_t offeredToLanes_ = 0;
+    std::unique_ptr<detail::ValueLanes> lanes_;
     // Records killed or placed in a sequence since the last compaction. The step compacts
     // once they are an eighth of the list (at once while the list is short), so a tween that
     // ends costs the step a constant share instead of a walk over every running tween.

@@ -3,6 +3,7 @@
 #include "engine/core/object.h"
 #include "engine/core/reflection.h"
 #include "engine/tween/internal/jump_driver.h"
+#include "engine/tween/internal/plain_tween.h"
 #include "engine/tween/internal/punch_driver.h"
 #include "engine/tween/tween_manager.h"
 
@@ -11,24 +12,6 @@ VELKAR_ENUM(engine::RotateMode,
 VELKAR_ENUM(engine::LoopType, {{"Restart", engine::LoopType::Restart}, {"Yoyo", engine::LoopType::Yoyo}});
 
 namespace engine::tween {
-namespace {
-
-// One axis of a vector through the object's getter and setter; the other axes are read
-// anew at every step, so other motion on them is kept.
-Tween Axis(Object& object, int axis, float end, float duration, Vec3 (Object::*get)() const,
-           void (Object::*set)(const Vec3&)) {
-    Object* target = &object;
-    return To<float>([target, axis, get] { return (target->*get)()[axis]; },
-                     [target, axis, get, set](float value) {
-                         Vec3 at = (target->*get)();
-                         at[axis] = value;
-                         (target->*set)(at);
-                     },
-                     end, duration)
-        .BindTo(object);
-}
-
-}  // namespace
 
 Tween Create(std::unique_ptr<TweenDriver> driver, float duration) {
     return TweenManager::Require().Create(std::move(driver), duration);
@@ -65,97 +48,59 @@ Tween Punch(std::function<Vec3()> getter, std::function<void(Vec3)> setter, Vec3
 // --- objects
 
 Tween Move(Object& object, Vec3 worldPosition, float duration) {
-    Object* target = &object;
-    return To<Vec3>([target] { return target->Position(); }, [target](Vec3 v) { target->SetPosition(v); },
-                    worldPosition, duration)
-        .BindTo(object);
+    return Plain(object, MemberSink<&Object::Position, &Object::SetPosition>(object), worldPosition,
+                 duration);
 }
 
 Tween MoveX(Object& object, float x, float duration) {
-    return Axis(object, 0, x, duration, &Object::Position, &Object::SetPosition);
+    return Plain(object, AxisSink<&Object::Position, &Object::SetPosition, 0>(object), x, duration);
 }
 Tween MoveY(Object& object, float y, float duration) {
-    return Axis(object, 1, y, duration, &Object::Position, &Object::SetPosition);
+    return Plain(object, AxisSink<&Object::Position, &Object::SetPosition, 1>(object), y, duration);
 }
 Tween MoveZ(Object& object, float z, float duration) {
-    return Axis(object, 2, z, duration, &Object::Position, &Object::SetPosition);
+    return Plain(object, AxisSink<&Object::Position, &Object::SetPosition, 2>(object), z, duration);
 }
 
 Tween LocalMove(Object& object, Vec3 localPosition, float duration) {
-    Object* target = &object;
-    return To<Vec3>([target] { return target->LocalPosition(); },
-                    [target](Vec3 v) { target->SetLocalPosition(v); }, localPosition, duration)
-        .BindTo(object);
+    return Plain(object, MemberSink<&Object::LocalPosition, &Object::SetLocalPosition>(object), localPosition,
+                 duration);
 }
 
 Tween LocalMoveX(Object& object, float x, float duration) {
-    Object* target = &object;
-    return To<float>([target] { return target->LocalPosition().x; },
-                     [target](float v) {
-                         Vec3 at = target->LocalPosition();
-                         at.x = v;
-                         target->SetLocalPosition(at);
-                     },
-                     x, duration)
-        .BindTo(object);
+    return Plain(object, AxisSink<&Object::LocalPosition, &Object::SetLocalPosition, 0>(object), x, duration);
 }
 Tween LocalMoveY(Object& object, float y, float duration) {
-    Object* target = &object;
-    return To<float>([target] { return target->LocalPosition().y; },
-                     [target](float v) {
-                         Vec3 at = target->LocalPosition();
-                         at.y = v;
-                         target->SetLocalPosition(at);
-                     },
-                     y, duration)
-        .BindTo(object);
+    return Plain(object, AxisSink<&Object::LocalPosition, &Object::SetLocalPosition, 1>(object), y, duration);
 }
 Tween LocalMoveZ(Object& object, float z, float duration) {
-    Object* target = &object;
-    return To<float>([target] { return target->LocalPosition().z; },
-                     [target](float v) {
-                         Vec3 at = target->LocalPosition();
-                         at.z = v;
-                         target->SetLocalPosition(at);
-                     },
-                     z, duration)
-        .BindTo(object);
+    return Plain(object, AxisSink<&Object::LocalPosition, &Object::SetLocalPosition, 2>(object), z, duration);
 }
 
 Tween Rotate(Object& object, Vec3 worldEulerAngles, float duration, RotateMode mode) {
-    Object* target = &object;
     if (mode == RotateMode::FullAngle) {
-        return To<Vec3>([target] { return target->EulerAngles(); },
-                        [target](Vec3 v) { target->SetEulerAngles(v); }, worldEulerAngles, duration)
-            .BindTo(object);
+        return Plain(object, MemberSink<&Object::EulerAngles, &Object::SetEulerAngles>(object),
+                     worldEulerAngles, duration);
     }
-    return To<Quat>([target] { return target->Rotation(); }, [target](Quat q) { target->SetRotation(q); },
-                    EulerToQuat(worldEulerAngles), duration)
-        .BindTo(object);
+    return Plain(object, MemberSink<&Object::Rotation, &Object::SetRotation>(object),
+                 EulerToQuat(worldEulerAngles), duration);
 }
 
 Tween LocalRotate(Object& object, Vec3 localEulerAngles, float duration, RotateMode mode) {
-    Object* target = &object;
     if (mode == RotateMode::FullAngle) {
-        return To<Vec3>([target] { return target->LocalEulerAngles(); },
-                        [target](Vec3 v) { target->SetLocalEulerAngles(v); }, localEulerAngles, duration)
-            .BindTo(object);
+        return Plain(object, MemberSink<&Object::LocalEulerAngles, &Object::SetLocalEulerAngles>(object),
+                     localEulerAngles, duration);
     }
     return LocalRotate(object, EulerToQuat(localEulerAngles), duration);
 }
 
 Tween LocalRotate(Object& object, Quat localRotation, float duration) {
-    Object* target = &object;
-    return To<Quat>([target] { return target->LocalRotation(); },
-                    [target](Quat q) { target->SetLocalRotation(q); }, localRotation, duration)
-        .BindTo(object);
+    return Plain(object, MemberSink<&Object::LocalRotation, &Object::SetLocalRotation>(object), localRotation,
+                 duration);
 }
 
 Tween LocalScale(Object& object, Vec3 scale, float duration) {
-    Object* target = &object;
-    return To<Vec3>([target] { return target->LocalScale(); }, [target](Vec3 v) { target->SetLocalScale(v); },
-                    scale, duration)
-        .BindTo(object);
+    return Plain(object, MemberSink<&Object::LocalScale, &Object::SetLocalScale>(object), scale, duration);
 }
 
 Tween LocalScale(Object& object, float uniformScale, float duration) {
@@ -163,37 +108,13 @@ Tween LocalScale(Object& object, float uniformScale, float duration) {
 }
 
 Tween LocalScaleX(Object& object, float x, float duration) {
-    Object* target = &object;
-    return To<float>([target] { return target->LocalScale().x; },
-                     [target](float v) {
-                         Vec3 at = target->LocalScale();
-                         at.x = v;
-                         target->SetLocalScale(at);
-                     },
-                     x, duration)
-        .BindTo(object);
+    return Plain(object, AxisSink<&Object::LocalScale, &Object::SetLocalScale, 0>(object), x, duration);
 }
 Tween LocalScaleY(Object& object, float y, float duration) {
-    Object* target = &object;
-    return To<float>([target] { return target->LocalScale().y; },
-                     [target](float v) {
-                         Vec3 at = target->LocalScale();
-                         at.y = v;
-                         target->SetLocalScale(at);
-                     },
-                     y, duration)
-        .BindTo(object);
+    return Plain(object, AxisSink<&Object::LocalScale, &Object::SetLocalScale, 1>(object), y, duration);
 }
 Tween LocalScaleZ(Object& object, float z, float duration) {
-    Object* target = &object;
-    return To<float>([target] { return target->LocalScale().z; },
-                     [target](float v) {
-                         Vec3 at = target->LocalScale();
-                         at.z = v;
-                         target->SetLocalScale(at);
-                     },
-                     z, duration)
-        .BindTo(object);
+    return Plain(object, AxisSink<&Object::LocalScale, &Object::SetLocalScale, 2>(object), z, duration);
 }
 
 Tween Jump(Object& object, Vec3 worldPosition, float height, int jumps, float duration) {

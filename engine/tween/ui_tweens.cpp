@@ -1,6 +1,6 @@
 #include "engine/tween/ui_tweens.h"
 
-#include "engine/tween/tweens.h"
+#include "engine/tween/internal/plain_tween.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/image.h"
@@ -8,60 +8,39 @@
 
 namespace engine::tween {
 
-// The tween is bound to the element, so the element is alive whenever these run.
+// Each tween is bound to its element, which is what it writes into.
 Tween AnchorPos(ui::Rect& rect, Vec2 anchoredPosition, float duration) {
-    ui::Rect* target = &rect;
-    return To<Vec2>([target] { return target->AnchoredPosition(); },
-                    [target](Vec2 p) { target->SetAnchoredPosition(p); }, anchoredPosition, duration)
-        .BindTo(rect);
+    return Plain(rect, MemberSink<&ui::Rect::AnchoredPosition, &ui::Rect::SetAnchoredPosition>(rect),
+                 anchoredPosition, duration);
 }
 
 Tween AnchorPosX(ui::Rect& rect, float x, float duration) {
-    ui::Rect* target = &rect;
-    return To<float>([target] { return target->AnchoredPosition().x; },
-                     [target](float v) {
-                         target->SetAnchoredPosition({v, target->AnchoredPosition().y});
-                     },
-                     x, duration)
-        .BindTo(rect);
+    return Plain(rect, AxisSink<&ui::Rect::AnchoredPosition, &ui::Rect::SetAnchoredPosition, 0>(rect), x,
+                 duration);
 }
 
 Tween AnchorPosY(ui::Rect& rect, float y, float duration) {
-    ui::Rect* target = &rect;
-    return To<float>([target] { return target->AnchoredPosition().y; },
-                     [target](float v) {
-                         target->SetAnchoredPosition({target->AnchoredPosition().x, v});
-                     },
-                     y, duration)
-        .BindTo(rect);
+    return Plain(rect, AxisSink<&ui::Rect::AnchoredPosition, &ui::Rect::SetAnchoredPosition, 1>(rect), y,
+                 duration);
 }
 
 Tween ColorTo(ui::Graphic& graphic, const Color& color, float duration) {
-    ui::Graphic* target = &graphic;
-    return To<Color>([target] { return target->GetColor(); }, [target](Color c) { target->SetColor(c); },
-                     color, duration)
-        .BindTo(graphic);
+    return Plain(graphic, MemberSink<&ui::Graphic::GetColor, &ui::Graphic::SetColor>(graphic), color,
+                 duration);
 }
 
 Tween Fade(ui::Graphic& graphic, float alpha, float duration) {
-    ui::Graphic* target = &graphic;
-    return To<float>([target] { return target->Alpha(); }, [target](float a) { target->SetAlpha(a); }, alpha,
-                     duration)
-        .BindTo(graphic);
+    return Plain(graphic, MemberSink<&ui::Graphic::Alpha, &ui::Graphic::SetAlpha>(graphic), alpha, duration);
 }
 
 Tween Fade(ui::CanvasGroup& group, float alpha, float duration) {
-    ui::CanvasGroup* target = &group;
-    return To<float>([target] { return target->Alpha(); }, [target](float a) { target->SetAlpha(a); }, alpha,
-                     duration)
-        .BindTo(group);
+    return Plain(group, MemberSink<&ui::CanvasGroup::Alpha, &ui::CanvasGroup::SetAlpha>(group), alpha,
+                 duration);
 }
 
 Tween FillAmount(ui::Image& image, float amount, float duration) {
-    ui::Image* target = &image;
-    return To<float>([target] { return target->FillAmount(); },
-                     [target](float f) { target->SetFillAmount(f); }, amount, duration)
-        .BindTo(image);
+    return Plain(image, MemberSink<&ui::Image::FillAmount, &ui::Image::SetFillAmount>(image), amount,
+                 duration);
 }
 
 }  // namespace engine::tween
