@@ -237,7 +237,7 @@ ContentValue ContentValue::At(std::size_t index) const {
 
 ContentValue::ElementRange ContentValue::Elements() const {
     if (!IsArray()) return {{document_, 0}, {document_, 0}};
-    return {{document_, index_ + 1}, {document_, entry().end}};
+    return {{document_, index_ + 1}, {document_, static_cast<std::size_t>(entry().end)}};
 }
 
 ContentValue ContentValue::Find(std::string_view key) const {
