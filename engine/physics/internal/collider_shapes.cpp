@@ -1,22 +1,11 @@
 // Bullet shapes from the colliders' descriptions, at their objects' world scale.
 #include <algorithm>
-#include <cstring>
 
+#include "engine/core/float_bits.h"
 #include "engine/core/log.h"
 #include "engine/physics/internal/physics_world_impl.h"
 
 namespace engine {
-
-namespace {
-
-// A size's exact bits, as a key (the browser build's library has no std::bit_cast).
-std::uint32_t Bits(float value) {
-    std::uint32_t bits = 0;
-    std::memcpy(&bits, &value, sizeof bits);
-    return bits;
-}
-
-}  // namespace
 
 using physics_detail::ToBt;
 
@@ -63,7 +52,8 @@ bool PhysicsWorld::Impl::BuildShape(ColliderProxy& proxy) {
 
 std::shared_ptr<btCollisionShape> PhysicsWorld::Impl::SharedShape(
     int kind, Vec3 size, const std::function<btCollisionShape*()>& make) {
-    const ShapeKey key = {static_cast<std::uint32_t>(kind), Bits(size.x), Bits(size.y), Bits(size.z)};
+    const ShapeKey key = {static_cast<std::uint32_t>(kind), FloatBits(size.x), FloatBits(size.y),
+                          FloatBits(size.z)};
     std::weak_ptr<btCollisionShape>& entry = sharedShapes[key];
     if (std::shared_ptr<btCollisionShape> shape = entry.lock()) return shape;
     std::shared_ptr<btCollisionShape> shape(make());

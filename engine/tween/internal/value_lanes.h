@@ -7,7 +7,6 @@
 // the step order stays the same.
 #pragma once
 
-#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <tuple>
@@ -15,6 +14,7 @@
 #include <vector>
 
 #include "engine/core/color.h"
+#include "engine/core/float_bits.h"
 #include "engine/core/lifetime.h"
 #include "engine/core/math.h"
 #include "engine/tween/internal/sink_driver.h"
@@ -67,8 +67,8 @@ struct LaneRecordRest {
 template <class T>
 T InRegisters(const T& value) {
     if constexpr (std::is_same_v<T, Vec3>) {
-        const std::uint64_t xy = static_cast<std::uint64_t>(std::bit_cast<std::uint32_t>(value.x)) |
-                                 static_cast<std::uint64_t>(std::bit_cast<std::uint32_t>(value.y)) << 32;
+        const std::uint64_t xy = static_cast<std::uint64_t>(FloatBits(value.x)) |
+                                 static_cast<std::uint64_t>(FloatBits(value.y)) << 32;
         Vec3 packed;
         std::memcpy(&packed, &xy, sizeof xy);
         packed.z = value.z;
