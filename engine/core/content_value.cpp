@@ -48,7 +48,7 @@ public:
         return true;
     }
     bool key(json::string_t& value) {
-        ++document_.entries_[open_.back()].size;
+        ++open_.back().count;
         Entry entry;
         entry.kind = Kind::Key;
         document_.entries_.push_back(entry);
@@ -117,10 +117,7 @@ public:
 private:
     // A value starting inside an array counts as one of its elements.
     Entry& Add(Kind kind) {
-        if (!open_.empty()) {
-            Entry& container = document_.entries_[open_.back()];
-            if (container.kind == Kind::Array) ++container.size;
-        }
+        if (!open_.empty() && open_.back().isArray) ++open_.back().count;
         Entry entry;
         entry.kind = kind;
         document_.entries_.push_back(entry);
@@ -133,21 +130,30 @@ private:
     }
     void Open(Kind kind) {
         Add(kind);
-        open_.push_back(document_.entries_.size() - 1);
+        open_.push_back({document_.entries_.size() - 1, 0, kind == Kind::Array});
     }
     void Close() {
-        document_.entries_[open_.back()].end = document_.entries_.size();
+        Entry& container = document_.entries_[open_.back().index];
+        container.size = open_.back().count;
+        container.end = document_.entries_.size();
         open_.pop_back();
     }
 
+    // The arrays and objects being filled, innermost last, with their elements or members so far.
+    struct OpenContainer {
+        std::size_t index;
+        std::uint32_t count;
+        bool isArray;
+    };
     ContentDocument& document_;
-    std::vector<std::size_t> open_;
+    std::vector<OpenContainer> open_;
 };
 
 ContentDocument ContentDocument::Parse(std::string_view text, const std::string& name) {
     ContentDocument document;
     // Most of a content file's bytes are keys and short values: about one entry every eight.
     document.entries_.reserve(text.size() / 8 + 1);
+    document.text_.reserve(text.size() / 2);
     ContentDocumentBuilder builder(document);
     try {
         json::sax_parse(text, &builder);
@@ -256,9 +262,20 @@ std::size_t ContentValue::SortedMembers(Member* members, std::size_t capacity) c
     const std::size_t end = entry().end;
     for (std::size_t at = index_ + 1; at < end && count < capacity; at = document_->End(at + 1))
         members[count++] = Member{ContentValue(document_, at).String(), ContentValue(document_, at + 1)};
-    // Stable, so of a repeated key the last written comes last; it is the one kept.
-    std::stable_sort(members, members + count,
-                     [](const Member& a, const Member& b) { return a.key < b.key; });
+    // Stable, so of a repeated key the last written comes last; it is the one kept. Most objects
+    // have a few keys: sorted by insertion, which needs no buffer.
+    const auto byKey = [](const Member& a, const Member& b) { return a.key < b.key; };
+    if (count > 16) {
+        std::stable_sort(members, members + count, byKey);
+    } else {
+        for (std::size_t i = 1; i < count; ++i) {
+            const Member member = members[i];
+            std::size_t at = i;
+            for (; at > 0 && byKey(member, members[at - 1]); --at)
+                members[at] = members[at - 1];
+            members[at] = member;
+        }
+    }
     std::size_t kept = 0;
     for (std::size_t i = 0; i < count; ++i) {
         if (i + 1 < count && members[i + 1].key == members[i].key) continue;

@@ -186,7 +186,10 @@ private:
     template <class Field>
     const TypeInfo& ComponentType(ContentValue typeName, const Field& field) {
         if (!typeName.IsString()) Fail(field(), "expected a component type name");
-        const TypeInfo* type = reflection::FindByName(typeName.String());
+        // A level names a few types many times: each is looked up in the registry once a file.
+        auto [known, isNew] = componentTypes_.try_emplace(typeName.String(), nullptr);
+        if (isNew) known->second = reflection::FindByName(typeName.String());
+        const TypeInfo* type = known->second;
         if (!type) Fail(field(), "unknown component type '" + std::string(typeName.String()) + "'");
         if (!type->isComponent) Fail(field(), "'" + type->name + "' is not a component");
         if (!type->createComponent) Fail(field(), "'" + type->name + "' is abstract");
@@ -235,6 +238,8 @@ private:
 
     ReadContext context_;
     std::unordered_map<long long, Object*> ids_;
+    // By the names as written, which live in the file's entries while it is read.
+    std::unordered_map<std::string_view, const TypeInfo*> componentTypes_;
 };
 
 namespace {
