@@ -31,6 +31,10 @@ Object& Template::MutableRoot() {
     return *root_;
 }
 
+void Template::ReleaseStoredTree() {
+    if (!file_.empty()) root_.reset();
+}
+
 std::unique_ptr<Object> Template::TakeRoot() {
     Root();
     return std::move(root_);

@@ -45,6 +45,9 @@ public:
     // Hands the stored tree itself over (see InstantiateOnce). A template that was read from a
     // file reads it again the next time its tree is needed; one made in code has none after.
     std::unique_ptr<Object> TakeRoot();
+    // Frees the stored tree of a template read from a file until it is next needed (then the
+    // file is read again); a template made in code keeps its tree.
+    void ReleaseStoredTree();
 
 private:
     mutable std::unique_ptr<Object> root_;

@@ -110,6 +110,11 @@ void LevelManager::LoadLevel() {
     engine::Object& built =
         engine::InstantiateOnce(*layout, engine::Vec3(0.0f), engine::Quat(1.0f, 0.0f, 0.0f, 0.0f));
     currentLevel_ = built.GetComponent<Velkar::Level>();
+    // The level scene names every layout of the game but builds one: the others are read
+    // again from their files when one is played, instead of being held all along.
+    for (const std::shared_ptr<engine::Template>& other : levels) {
+        if (other) other->ReleaseStoredTree();
+    }
 }
 
 void LevelManager::OnSceneStart() {

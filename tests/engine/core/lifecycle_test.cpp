@@ -191,6 +191,11 @@ TEST_F(Lifecycle, ATemplateBuiltOnceComesToLifeItselfAndReadsItsFileAgainWhenNex
     EXPECT_NE(&again, &built);
     EXPECT_NE(again.Find("Third"), nullptr);
     EXPECT_EQ(built.Name(), "Pair");
+
+    // A template whose tree is released reads its file again too.
+    content.Write("templates/Pair.json", R"({"name": "Pair 3"})");
+    stored->ReleaseStoredTree();
+    EXPECT_EQ(stored->Root().Name(), "Pair 3");
 }
 
 }  // namespace
