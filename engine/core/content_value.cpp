@@ -181,47 +181,31 @@ std::size_t ContentDocument::End(std::size_t index) const {
     return entry.kind == Kind::Array || entry.kind == Kind::Object ? entry.end : index + 1;
 }
 
+// Straight from the stored kind, as the library converts: an integer made a double first
+// could round twice on its way to a float.
+template <class T>
+T ContentValue::NumberAs() const {
+    const ContentDocument::Entry& value = entry();
+    switch (value.kind) {
+        case Kind::Integer:
+            return static_cast<T>(value.integer);
+        case Kind::Unsigned:
+            return static_cast<T>(value.whole);
+        case Kind::Real:
+            return static_cast<T>(value.real);
+        default:
+            return T{};
+    }
+}
+
 std::int64_t ContentValue::Integer() const {
-    const ContentDocument::Entry& value = entry();
-    switch (value.kind) {
-        case Kind::Integer:
-            return value.integer;
-        case Kind::Unsigned:
-            return static_cast<std::int64_t>(value.whole);
-        case Kind::Real:
-            return static_cast<std::int64_t>(value.real);
-        default:
-            return 0;
-    }
+    return NumberAs<std::int64_t>();
 }
-
 double ContentValue::Double() const {
-    const ContentDocument::Entry& value = entry();
-    switch (value.kind) {
-        case Kind::Integer:
-            return static_cast<double>(value.integer);
-        case Kind::Unsigned:
-            return static_cast<double>(value.whole);
-        case Kind::Real:
-            return value.real;
-        default:
-            return 0.0;
-    }
+    return NumberAs<double>();
 }
-
 float ContentValue::Float() const {
-    // Straight from the stored kind: an integer made a double first could round twice.
-    const ContentDocument::Entry& value = entry();
-    switch (value.kind) {
-        case Kind::Integer:
-            return static_cast<float>(value.integer);
-        case Kind::Unsigned:
-            return static_cast<float>(value.whole);
-        case Kind::Real:
-            return static_cast<float>(value.real);
-        default:
-            return 0.0f;
-    }
+    return NumberAs<float>();
 }
 
 std::string_view ContentValue::String() const {

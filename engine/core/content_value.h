@@ -128,6 +128,8 @@ private:
 
     const ContentDocument::Entry& entry() const { return document_->entries_[index_]; }
     bool Is(Kind kind) const { return document_ && entry().kind == kind; }
+    template <class T>
+    T NumberAs() const;
     // Fills `members` (sorted, each key once) and returns how many.
     std::size_t SortedMembers(Member* members, std::size_t capacity) const;
 
