@@ -40,4 +40,21 @@ TEST(CameraShakeTest, AHitShakesTheRigAndAKillDoesNot) {
     EXPECT_LT(TurnFromRest(*rig), 1e-7f) << "and comes back to rest";
 }
 
+// On the finish road a hit ends the run (a win at the multiplier reached): the camera glides
+// into the finish view and does not shake.
+TEST(CameraShakeTest, AHitThatEndsTheRunOnTheFinishRoadDoesNotShake) {
+    auto layout = std::make_shared<velkar_test::TestLayout>(10.0f, 30.0f);
+    layout->FinishEnemy(5.0f, 50, 2.0f);
+    velkar_test::LevelFixture game({.layout = layout});
+    game.StartGame();
+    engine::Object* rig = game.Engine().ActiveScene().Find("CameraRig");
+    ASSERT_NE(rig, nullptr);
+    auto* shake = rig->GetComponent<Velkar::CameraShake>();
+    ASSERT_NE(shake, nullptr);
+    game.Tap();
+    ASSERT_TRUE(game.RunUntil([&] { return game.won; }, 60 * 20));
+    EXPECT_FALSE(shake->ShakeTween().IsActive());
+    EXPECT_LT(TurnFromRest(*rig), 1e-7f);
+}
+
 }  // namespace
