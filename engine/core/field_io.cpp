@@ -1,4 +1,5 @@
 #include "engine/core/field_io.h"
+#include <cmath>
 
 #include <nlohmann/json.hpp>
 
@@ -36,8 +37,16 @@ struct FieldLabel {
     Fail(context, field.Text(), problem);
 }
 
+// The largest number a float field of content may hold. Nothing the game places, sizes or
+// times comes near it; past it a float keeps no centimetres, and past a float's own range a
+// number would reach the physics and the renderer as infinity.
+constexpr double kLargestFloatInContent = 1e6;
+
 float Number(ContentValue value, const ReadContext& context, const FieldLabel& field) {
     if (!value.IsNumber()) Fail(context, field, "expected a number, found " + value.Dump());
+    if (!(std::abs(value.Double()) <= kLargestFloatInContent))
+        Fail(context, field,
+             "the number " + value.Dump() + " is beyond ±1000000, the largest a content number may be");
     return value.Float();
 }
 
@@ -50,9 +59,7 @@ glm::vec<N, float> Vector(ContentValue value, const ReadContext& context, const 
             v[i++] = Number(element, context, field);
         return v;
     }
-    if (value.IsNumber()) {
-        return glm::vec<N, float>(value.Float());
-    }
+    if (value.IsNumber()) return glm::vec<N, float>(Number(value, context, field));
     Fail(context, field, "expected an array of " + std::to_string(N) + " numbers, found " + value.Dump());
 }
 

@@ -179,10 +179,8 @@ private:
 
     template <class T>
     T ReadAs(ContentValue value, const std::string& field) {
+        // A single number for a vector (a uniform scale) is read as the field reader reads it.
         T result{};
-        if constexpr (std::is_same_v<T, Vec3>) {
-            if (value.IsNumber()) return Vec3(value.Float());
-        }
         ReadValue(DescOf<T>(), &result, value, context_, field);
         return result;
     }

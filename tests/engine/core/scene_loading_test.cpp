@@ -88,6 +88,10 @@ TEST(SceneFiles, AMalformedFileIsRejectedNamingFileObjectAndField) {
                                                             "buddy": {"id": 1, "path": 5}}]}]})",
          "A", "buddy", "expected the reference's \"path\" as a text"},
         {R"({"objects": [{"name": "A", "position": [1, 2]}]})", "A", "position", "expected an array of 3"},
+        // Past a float's range a number would reach the physics as infinity; far short of it,
+        // it is no place or size of this game.
+        {R"({"objects": [{"name": "A", "position": [1e39, 0, 0]}]})", "A", "position", "beyond ±1000000"},
+        {R"({"objects": [{"name": "A", "scale": -2e6}]})", "A", "scale", "the number -2000000.0 is beyond"},
         // A key given twice counts with its last value, as in every JSON reader of the game.
         {R"({"objects": [{"name": "A", "position": [1, 2, 3], "position": "up"}]})", "A", "position",
          "expected an array of 3 numbers, found \"up\""},
