@@ -231,6 +231,10 @@ async function aSecondTabWaitsForTheFirst(browser, site) {
         `a second tab waits while the first plays ("${waiting.message.split("\n")[0]}")`);
   await first.close();
   try {
+    // The notice stays until the browser hands the lock over, which takes a moment on a slow
+    // machine; only then does the game start.
+    await second.waitForFunction(() => document.getElementById("velkar-message").hidden, null,
+                                 { timeout: 60_000, polling: 50 });
     const report = await waitForReport(second, 60_000);
     const firstLaunch = report.analytics.some((a) => a.name === "app_first_launch");
     check(!firstLaunch, "once the first tab is closed the second starts, on the data the first wrote");
