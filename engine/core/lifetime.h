@@ -3,6 +3,8 @@
 // the memory itself is freed at the end of the frame.
 #pragma once
 
+#include <atomic>
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -19,6 +21,16 @@ struct Life {
     std::string epitaph;
 #endif
 };
+
+// Counts the deaths of watched owners (a token turning false), so what watches many of them
+// (the tween lanes) can tell with one read that none of them died since it last looked.
+extern std::atomic<std::uint64_t> g_livesEnded;
+inline void NoteLifeEnded() {
+    g_livesEnded.fetch_add(1, std::memory_order_relaxed);
+}
+inline std::uint64_t LivesEnded() {
+    return g_livesEnded.load(std::memory_order_relaxed);
+}
 }  // namespace detail
 
 // Base of everything that references and event subscriptions can watch. The token is made
@@ -30,7 +42,10 @@ public:
     Lifetimed(const Lifetimed&) = delete;
     Lifetimed& operator=(const Lifetimed&) = delete;
     virtual ~Lifetimed() {
-        if (life_) life_->alive = false;
+        if (life_) {
+            life_->alive = false;
+            detail::NoteLifeEnded();
+        }
     }
 
     bool IsAlive() const { return alive_; }
@@ -45,7 +60,10 @@ public:
 protected:
     void MarkDead() {
         alive_ = false;
-        if (life_) life_->alive = false;
+        if (life_) {
+            life_->alive = false;
+            detail::NoteLifeEnded();
+        }
     }
     // `describe()` says what died, for the references watching it; only checked builds call it.
     template <class Describe>

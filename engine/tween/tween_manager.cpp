@@ -263,6 +263,7 @@ void TweenManager::KillAll() {
 
 void TweenManager::StepTweens(float frameTime, float realFrameTime) {
     PlaceNewInLanes();
+    const std::uint64_t livesAtStart = detail::LivesEnded();
     // Tweens created during the step wait for the next one.
     const std::size_t count = active_.size();
     for (std::size_t i = 0; i < count; ++i) {
@@ -273,11 +274,13 @@ void TweenManager::StepTweens(float frameTime, float realFrameTime) {
         }
         lanes_->Visit(entry.kind, [&](auto& lane) {
             lane.Step(
-                entry.index, entry.count, frameTime, realFrameTime,
+                entry.index, entry.count, frameTime, realFrameTime, livesSeen_,
                 [this](std::uint32_t slot) { MarkKilled(Slot(slot)); },
                 [&](std::uint32_t slot) { StepGeneral(Slot(slot), frameTime, realFrameTime); });
         });
     }
+    // Every lane tween was looked at since the count last moved, unless it moved during the step.
+    if (detail::LivesEnded() == livesAtStart) livesSeen_ = livesAtStart;
     constexpr std::size_t kShortList = 256;
     const std::size_t records = slots_.size() - freeSlots_.size();
     if (leftSinceCompaction_ > 0 && (records <= kShortList || leftSinceCompaction_ * 8 >= records)) {
@@ -304,7 +307,9 @@ void TweenManager::PlaceNewInLanes() {
     active_.resize(offeredToLanes_);
     for (const StepEntry& entry : fresh) {
         Core& core = Slot(entry.index);
-        if (core.serial == 0 || core.killed || core.started || !FitsALane(core)) {
+        // One whose target is gone already is killed by the general step: a lane only looks
+        // at its targets when one has died since it last looked.
+        if (core.serial == 0 || core.killed || core.started || core.TargetGone() || !FitsALane(core)) {
             active_.push_back(entry);
             continue;
         }

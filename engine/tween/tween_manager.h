@@ -112,6 +112,9 @@ private:
     // made since.
     std::size_t offeredToLanes_ = 0;
     std::unique_ptr<detail::ValueLanes> lanes_;
+    // The count of ended lives (detail::LivesEnded) when every lane tween's target was last
+    // seen alive: while it stands, the lanes need not look at their targets' lives.
+    std::uint64_t livesSeen_ = 0;
     // Records killed or placed in a sequence since the last compaction. The step compacts
     // once they are an eighth of the list (at once while the list is short), so a tween that
     // ends costs the step a constant share instead of a walk over every running tween.

@@ -23,13 +23,12 @@
 
 namespace engine::detail {
 
-// The timing of a tween in a lane, as its general record has it.
+// The timing of a tween in a lane, as its general record has it; the seconds it has played
+// are kept apart (the only thing a step changes), so the clocks stay clean in the cache.
 struct LaneClock {
-    double elapsed = 0.0;
     double delay = 0.0;
     double duration = 0.0;
-    double total = 0.0;   // every pass together
-    double doneAt = 0.0;  // the total, less what counts as exactly at it
+    double doneAt = 0.0;  // every pass together, less what counts as exactly at the end
     int loops = 1;
     EaseCurve ease;
     LoopType loopType = LoopType::Restart;
@@ -89,6 +88,7 @@ public:
 
     std::uint32_t Add(const TweenCore& core, const SinkDriver<T>& driver) {
         clocks_.emplace_back();
+        elapsed_.push_back(core.elapsed);
         values_.emplace_back();
         rest_.emplace_back();
         const std::uint32_t index = Size() - 1;
@@ -100,7 +100,6 @@ public:
         value.hot = driver.Sink().hot;
         rest_[index].read = driver.Sink().read;
         rest_[index].slot = core.self;
-        clocks_[index].elapsed = core.elapsed;
         clocks_[index].started = core.started;
         Update(index, core, driver);
         return index;
@@ -112,8 +111,7 @@ public:
         clock.delay = core.delay;
         clock.duration = core.duration;
         clock.loops = core.loops;
-        clock.total = TotalTime(core.duration, core.loops);
-        clock.doneAt = clock.total - kTweenTimeEpsilon;
+        clock.doneAt = TotalTime(core.duration, core.loops) - kTweenTimeEpsilon;
         clock.ease = core.ease;
         clock.loopType = core.loopType;
         clock.ignoreTimeScale = core.ignoreTimeScale;
@@ -129,12 +127,12 @@ public:
     // Brings the general record and its driver up to where the lane has played the tween.
     void Pull(std::uint32_t index, TweenCore& core, SinkDriver<T>& driver) const {
         const LaneClock& clock = clocks_[index];
-        core.elapsed = clock.elapsed;
+        core.elapsed = elapsed_[index];
         core.started = clock.started;
         if (!clock.started) return;
         driver.SetStart(values_[index].start);
-        core.pass =
-            ValuePassAt(clock.duration, clock.loops, std::min(clock.elapsed - clock.delay, clock.total)).pass;
+        const double position = std::min(core.elapsed - clock.delay, TotalTime(clock.duration, clock.loops));
+        core.pass = ValuePassAt(clock.duration, clock.loops, position).pass;
     }
 
     void End(std::uint32_t index) {
@@ -154,27 +152,35 @@ public:
 
     // Steps the records [first, first + count): the general step's arithmetic, for tweens
     // with nothing attached. `ended(slot)` is told of a tween that reached its end or lost its
-    // target, `general(slot)` steps one that went general.
+    // target, `general(slot)` steps one that went general. Targets are looked at only while
+    // the count of ended lives differs from `livesSeen`, when every target was last alive.
     template <class Ended, class General>
-    void Step(std::uint32_t first, std::uint32_t count, double frameTime, double realFrameTime, Ended&& ended,
-              General&& general) {
+    void Step(std::uint32_t first, std::uint32_t count, double frameTime, double realFrameTime,
+              std::uint64_t livesSeen, Ended&& ended, General&& general) {
         // Targets are asked for this many records ahead, so they are at hand when stepped.
         constexpr std::uint32_t kAhead = 16;
         const std::uint32_t last = first + count;
+        const bool watchLives = LivesEnded() != livesSeen;
         for (std::uint32_t i = first; i < last; ++i) {
-            if (i + kAhead < last) Prefetch(i + kAhead);
+            if (i + kAhead < last) Prefetch(i + kAhead, watchLives);
             LaneClock& clock = clocks_[i];
             if (!clock.plays) {
-                if (clock.general) general(rest_[i].slot);
-                continue;
+                if (clock.general) {
+                    general(rest_[i].slot);
+                    continue;
+                }
+                if (clock.ended) continue;
             }
             LaneValue<T>& value = values_[i];
-            if (!value.life->alive) {
+            // A paused tween's target is watched too: it dies with it as in the general step.
+            if (LivesEnded() != livesSeen && !value.life->alive) {
                 ended(rest_[i].slot);
                 continue;
             }
-            clock.elapsed += clock.ignoreTimeScale ? realFrameTime : frameTime;
-            const double position = clock.elapsed - clock.delay;
+            if (clock.paused) continue;
+            double& elapsed = elapsed_[i];
+            elapsed += clock.ignoreTimeScale ? realFrameTime : frameTime;
+            const double position = elapsed - clock.delay;
             if (position < 0.0) continue;
             if (!clock.started) {
                 clock.started = true;
@@ -182,7 +188,8 @@ public:
                 if (!rest.hasFrom) value.start = rest.read(value.target);
             }
             const bool done = position >= clock.doneAt;
-            const PassPoint at = ValuePassAt(clock.duration, clock.loops, done ? clock.total : position);
+            const double playedTo = done ? TotalTime(clock.duration, clock.loops) : position;
+            const PassPoint at = ValuePassAt(clock.duration, clock.loops, playedTo);
             const float eased = clock.ease.Evaluate(PassProgress(clock.duration, clock.loopType, at));
             // Each branch makes its own value, so a vector goes to the call in registers.
             if (clock.snapping) {
@@ -198,11 +205,13 @@ public:
     void Move(std::uint32_t from, std::uint32_t to) {
         if (from == to) return;
         clocks_[to] = clocks_[from];
+        elapsed_[to] = elapsed_[from];
         values_[to] = values_[from];
         rest_[to] = rest_[from];
     }
     void Shrink(std::uint32_t size) {
         clocks_.resize(size);
+        elapsed_.resize(size);
         values_.resize(size);
         rest_.resize(size);
     }
@@ -210,9 +219,9 @@ public:
 private:
     static void Refresh(LaneClock& clock) { clock.plays = !clock.paused && !clock.ended && !clock.general; }
 
-    void Prefetch(std::uint32_t index) const {
+    void Prefetch(std::uint32_t index, bool life) const {
         const LaneValue<T>& value = values_[index];
-        __builtin_prefetch(value.life);
+        if (life) __builtin_prefetch(value.life);
         // Every line of the 96 bytes from where the write lands: an object keeps the rest of
         // its pose and what a change of it visits right after it.
         const char* hot = static_cast<const char*>(value.hot);
@@ -222,6 +231,7 @@ private:
     }
 
     std::vector<LaneClock> clocks_;
+    std::vector<double> elapsed_;
     std::vector<LaneValue<T>> values_;
     std::vector<LaneRecordRest<T>> rest_;
 };

@@ -170,20 +170,46 @@ TEST(TweenLanesTest, TheLaterTweenOfAValueWinsWhicheverStepPlaysIt) {
 TEST(TweenLanesTest, ATweenWhoseObjectIsDestroyedIsSkippedAndNeverTouchesIt) {
     Engine engine({.fixedStep = 0.25});
     Object& doomed = Object::Create("Doomed");
+    Object& resting = Object::Create("Resting");
     Object& keeper = Object::Create("Keeper");
     Tween own = tween::LocalScale(doomed, 3.0f, 1.0f).SetLoops(-1);
+    Tween paused = tween::LocalMoveX(resting, 3.0f, 1.0f).SetLoops(-1);
     // Bound to another object: it plays on, but writes nothing into the destroyed one.
     Tween elsewhere = tween::LocalMoveY(doomed, 5.0f, 1.0f).SetLoops(-1).BindTo(keeper);
     Tween survivor = tween::LocalMoveY(keeper, 2.0f, 0.5f).SetEase(Ease::Linear);
     engine.RunFrame();
+    paused.Pause();
     Destroy(doomed);
+    Destroy(resting);
     EXPECT_FALSE(own.IsActive());
+    EXPECT_FALSE(paused.IsActive());
     for (int frame = 0; frame < 4; ++frame)
-        engine.RunFrame();  // the object's memory is released after the first of these
-    EXPECT_FALSE(own.IsActive());
+        engine.RunFrame();  // the objects' memory is released after the first of these
     EXPECT_TRUE(elsewhere.IsActive());
     EXPECT_FALSE(survivor.IsActive());
     EXPECT_EQ(keeper.LocalPosition().y, 2.0f);
+    EXPECT_EQ(TweenManager::Current()->ActiveCount(), 1);
+}
+
+TEST(TweenLanesTest, AnObjectDestroyedByAnEarlierTweenInTheSameStepIsNotWritten) {
+    Engine engine({.fixedStep = 0.25});
+    Object& mover = Object::Create("Mover");
+    Object& doomed = Object::Create("Doomed");
+    Tween first = tween::LocalMoveX(mover, 8.0f, 1.0f).SetEase(Ease::Linear);
+    Tween second = tween::LocalMoveX(doomed, 8.0f, 1.0f).SetEase(Ease::Linear);
+    float afterTheLane = -1.0f;
+    // Made last, so it steps after both: the destroyed object is still in memory then.
+    tween::DelayedCall(0.5f, [&] { afterTheLane = doomed.LocalPosition().x; });
+    engine.RunFrame();
+    EXPECT_FLOAT_EQ(doomed.LocalPosition().x, 2.0f);
+    // The first one's step callback destroys the second one's object just before its step.
+    first.OnStep([&] {
+        if (doomed.IsAlive()) Destroy(doomed);
+    });
+    engine.RunFrame();
+    EXPECT_FLOAT_EQ(mover.LocalPosition().x, 4.0f);
+    EXPECT_FLOAT_EQ(afterTheLane, 2.0f);
+    EXPECT_FALSE(second.IsActive());
 }
 
 TEST(TweenLanesTest, ManyTweensEndingLeaveTheOthersPlayingAndTheirHandlesWorking) {
