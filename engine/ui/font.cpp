@@ -22,6 +22,12 @@ struct Font::Impl {
     int descent = 0;
     int lineGap = 0;
     float Scale(float size) const { return stbtt_ScaleForPixelHeight(&info, size); }
+    // The glyph a character map names, or 0 (the missing glyph) when it names one past the
+    // font's glyphs: the metrics and outline readers index their tables with it unchecked.
+    int Glyph(std::uint32_t codepoint) const {
+        const int glyph = stbtt_FindGlyphIndex(&info, static_cast<int>(codepoint));
+        return glyph > 0 && glyph < info.numGlyphs ? glyph : 0;
+    }
 };
 
 namespace {
@@ -31,6 +37,52 @@ std::uint32_t BigEndian(const std::vector<std::uint8_t>& data, std::size_t at, i
     for (int i = 0; i < bytes; ++i)
         value = (value << 8) | data[at + static_cast<std::size_t>(i)];
     return value;
+}
+
+// stb_truetype follows the 16-bit offsets and counts inside a table without checking them; the
+// farthest such read lands under 800 KB past a table's start (a character map's segments, a
+// glyph's points, the kerning pairs). The font is kept with this many zero bytes after it, so
+// such a read in a damaged font yields zeros instead of leaving the buffer.
+constexpr std::size_t kReadGuard = std::size_t{1} << 20;
+
+struct Table {
+    std::size_t offset = 0;
+    std::size_t length = 0;
+};
+
+// The one read of the pair kerning that two counts multiply: the class pairs of a class-based
+// subtable must lie in the file. The walk follows the path the kerning lookup takes.
+std::string PairKerningProblem(const std::vector<std::uint8_t>& data, std::optional<Table> gpos) {
+    if (!gpos) return {};
+    const std::size_t size = data.size();
+    auto u16 = [&](std::size_t at) -> std::optional<std::size_t> {
+        if (at + 2 > size) return std::nullopt;
+        return BigEndian(data, at, 2);
+    };
+    const std::size_t start = gpos->offset;
+    if (u16(start) != 1 || u16(start + 2) != 0) return {};  // a version the game does not read
+    const std::optional<std::size_t> listOffset = u16(start + 8);
+    if (!listOffset) return "its kerning table runs past the end of the file";
+    const std::size_t list = start + *listOffset;
+    const std::size_t lookups = u16(list).value_or(0);
+    for (std::size_t i = 0; i < lookups; ++i) {
+        const std::optional<std::size_t> lookupOffset = u16(list + 2 + 2 * i);
+        if (!lookupOffset) return "its kerning lookups run past the end of the file";
+        const std::size_t lookup = list + *lookupOffset;
+        if (u16(lookup) != 2) continue;  // only pair kerning is read
+        const std::size_t subtables = u16(lookup + 4).value_or(0);
+        for (std::size_t k = 0; k < subtables; ++k) {
+            const std::optional<std::size_t> subtableOffset = u16(lookup + 6 + 2 * k);
+            if (!subtableOffset) return "its kerning lookups run past the end of the file";
+            const std::size_t subtable = lookup + *subtableOffset;
+            if (u16(subtable) != 2 || u16(subtable + 4) != 4 || u16(subtable + 6) != 0) continue;
+            const std::optional<std::size_t> classes1 = u16(subtable + 12);
+            const std::optional<std::size_t> classes2 = u16(subtable + 14);
+            if (!classes1 || !classes2 || subtable + 16 + 2 * *classes1 * *classes2 > size)
+                return "its kerning classes run past the end of the file";
+        }
+    }
+    return {};
 }
 
 // stb_truetype trusts every offset and count in the file; these are the ones it follows when it
@@ -44,10 +96,6 @@ std::string TrueTypeProblem(const std::vector<std::uint8_t>& data) {
         return "not a TrueType font (collections and CFF outlines are not read)";
     const std::size_t tableCount = BigEndian(data, 4, 2);
     if (12 + 16 * tableCount > size) return "its table directory runs past the end of the file";
-    struct Table {
-        std::size_t offset = 0;
-        std::size_t length = 0;
-    };
     auto table = [&](const char* tag) -> std::optional<Table> {
         for (std::size_t i = 0; i < tableCount; ++i) {
             const std::size_t record = 12 + 16 * i;
@@ -89,6 +137,13 @@ std::string TrueTypeProblem(const std::vector<std::uint8_t>& data) {
     const std::uint32_t mapFormat = BigEndian(data, cmap.offset + *unicodeMap, 2);
     if (mapFormat != 0 && mapFormat != 4 && mapFormat != 6 && mapFormat != 12 && mapFormat != 13)
         return "its Unicode character map is of a kind the game does not read";
+    if (mapFormat == 12 || mapFormat == 13) {
+        const std::size_t map = cmap.offset + *unicodeMap;
+        if (map + 16 > cmap.offset + cmap.length) return "its character map runs past its table";
+        const std::size_t groups = BigEndian(data, map + 12, 4);
+        if (groups > (cmap.offset + cmap.length - map - 16) / 12)
+            return "its character map's groups run past its table";
+    }
     const std::size_t glyphs = BigEndian(data, table("maxp")->offset + 4, 2);
     const bool longOffsets = BigEndian(data, table("head")->offset + 50, 2) != 0;
     const Table loca = *table("loca");
@@ -151,7 +206,8 @@ std::string TrueTypeProblem(const std::vector<std::uint8_t>& data) {
         }
     }
     const std::size_t metrics = BigEndian(data, table("hhea")->offset + 34, 2);
-    if (4 * metrics > table("hmtx")->length) return "its glyph metrics run past their table";
+    if (metrics == 0 || 4 * metrics > table("hmtx")->length) return "its glyph metrics run past their table";
+    if (std::string problem = PairKerningProblem(data, table("GPOS")); !problem.empty()) return problem;
     return {};
 }
 
@@ -161,6 +217,7 @@ Font::Font(std::vector<std::uint8_t> data, const std::string& file) : impl_(std:
     impl_->data = std::move(data);
     if (std::string problem = TrueTypeProblem(impl_->data); !problem.empty())
         throw ContentError(file, "", "", "not a readable TrueType font: " + problem);
+    impl_->data.resize(impl_->data.size() + kReadGuard, 0);
     int offset = stbtt_GetFontOffsetForIndex(impl_->data.data(), 0);
     if (offset < 0 || !stbtt_InitFont(&impl_->info, impl_->data.data(), offset)) {
         throw ContentError(file, "", "", "not a readable TrueType font");
@@ -185,16 +242,15 @@ float Font::LineHeight(float size) const {
 }
 
 bool Font::HasGlyph(std::uint32_t codepoint) const {
-    return stbtt_FindGlyphIndex(&impl_->info, static_cast<int>(codepoint)) != 0;
+    return impl_->Glyph(codepoint) != 0;
 }
 
 float Font::Advance(std::uint32_t codepoint, std::uint32_t next, float size) const {
     int advance = 0;
     int bearing = 0;
-    stbtt_GetCodepointHMetrics(&impl_->info, static_cast<int>(codepoint), &advance, &bearing);
-    int kern = next ? stbtt_GetCodepointKernAdvance(&impl_->info, static_cast<int>(codepoint),
-                                                    static_cast<int>(next))
-                    : 0;
+    const int glyph = impl_->Glyph(codepoint);
+    stbtt_GetGlyphHMetrics(&impl_->info, glyph, &advance, &bearing);
+    const int kern = next ? stbtt_GetGlyphKernAdvance(&impl_->info, glyph, impl_->Glyph(next)) : 0;
     return static_cast<float>(advance + kern) * impl_->Scale(size);
 }
 
@@ -221,16 +277,15 @@ Font::Glyph Font::Render(std::uint32_t codepoint, float size) const {
     Glyph glyph;
     // The box comes from the glyph's own header: one larger than any text the game draws (or
     // upside down) is drawn as nothing rather than allocated.
+    const int index = impl_->Glyph(codepoint);
     int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-    stbtt_GetCodepointBitmapBox(&impl_->info, static_cast<int>(codepoint), impl_->Scale(size),
-                                impl_->Scale(size), &x0, &y0, &x1, &y1);
+    stbtt_GetGlyphBitmapBox(&impl_->info, index, impl_->Scale(size), impl_->Scale(size), &x0, &y0, &x1, &y1);
     constexpr long kMaxGlyphSide = 4096;
     if (x1 < x0 || y1 < y0 || static_cast<long>(x1) - x0 > kMaxGlyphSide ||
         static_cast<long>(y1) - y0 > kMaxGlyphSide)
         return glyph;
-    unsigned char* bitmap =
-        stbtt_GetCodepointBitmap(&impl_->info, 0, impl_->Scale(size), static_cast<int>(codepoint),
-                                 &glyph.width, &glyph.height, &glyph.offsetX, &glyph.offsetY);
+    unsigned char* bitmap = stbtt_GetGlyphBitmap(&impl_->info, 0, impl_->Scale(size), index, &glyph.width,
+                                                 &glyph.height, &glyph.offsetX, &glyph.offsetY);
     if (bitmap) {
         glyph.coverage.assign(bitmap, bitmap + static_cast<std::size_t>(glyph.width) * glyph.height);
         stbtt_FreeBitmap(bitmap, nullptr);
