@@ -3,7 +3,9 @@
 #include <stb_truetype.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
@@ -223,6 +225,9 @@ Font::Font(std::vector<std::uint8_t> data, const std::string& file) : impl_(std:
         throw ContentError(file, "", "", "not a readable TrueType font");
     }
     stbtt_GetFontVMetrics(&impl_->info, &impl_->ascent, &impl_->descent, &impl_->lineGap);
+    // Every size is scaled by the line's height: none, or an upside-down one, draws nothing usable.
+    if (impl_->ascent <= impl_->descent)
+        throw ContentError(file, "", "", "not a readable TrueType font: its ascent is not above its descent");
 }
 
 Font::~Font() = default;
@@ -275,21 +280,43 @@ Vec2 Font::Measure(std::string_view utf8, float size) const {
 
 Font::Glyph Font::Render(std::uint32_t codepoint, float size) const {
     Glyph glyph;
-    // The box comes from the glyph's own header: one larger than any text the game draws (or
-    // upside down) is drawn as nothing rather than allocated.
-    const int index = impl_->Glyph(codepoint);
-    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-    stbtt_GetGlyphBitmapBox(&impl_->info, index, impl_->Scale(size), impl_->Scale(size), &x0, &y0, &x1, &y1);
-    constexpr long kMaxGlyphSide = 4096;
-    if (x1 < x0 || y1 < y0 || static_cast<long>(x1) - x0 > kMaxGlyphSide ||
-        static_cast<long>(y1) - y0 > kMaxGlyphSide)
-        return glyph;
-    unsigned char* bitmap = stbtt_GetGlyphBitmap(&impl_->info, 0, impl_->Scale(size), index, &glyph.width,
-                                                 &glyph.height, &glyph.offsetX, &glyph.offsetY);
-    if (bitmap) {
-        glyph.coverage.assign(bitmap, bitmap + static_cast<std::size_t>(glyph.width) * glyph.height);
-        stbtt_FreeBitmap(bitmap, nullptr);
+    stbtt_vertex* vertices = nullptr;
+    const int count = stbtt_GetGlyphShape(&impl_->info, impl_->Glyph(codepoint), &vertices);
+    const std::unique_ptr<stbtt_vertex, void (*)(stbtt_vertex*)> shape(
+        vertices, [](stbtt_vertex* v) { stbtt_FreeShape(nullptr, v); });
+    if (count <= 0) return glyph;
+    // The box comes from the outline's own points, curve controls included, not from the
+    // glyph's header: the rasterizer asserts on an edge outside its bitmap, which a damaged
+    // header would place. One larger than any text the game draws is drawn as nothing rather
+    // than allocated.
+    float minX = vertices[0].x, maxX = minX, minY = vertices[0].y, maxY = minY;
+    auto extend = [&](float x, float y) {
+        minX = std::min(minX, x), maxX = std::max(maxX, x);
+        minY = std::min(minY, y), maxY = std::max(maxY, y);
+    };
+    for (int i = 0; i < count; ++i) {
+        const stbtt_vertex& v = vertices[i];
+        extend(v.x, v.y);
+        if (v.type == STBTT_vcurve || v.type == STBTT_vcubic) extend(v.cx, v.cy);
+        if (v.type == STBTT_vcubic) extend(v.cx1, v.cy1);
     }
+    const float scale = impl_->Scale(size);
+    const float left = std::floor(minX * scale), right = std::ceil(maxX * scale);
+    const float top = std::floor(-maxY * scale), bottom = std::ceil(-minY * scale);
+    constexpr float kMaxGlyphSide = 4096.0f;
+    if (!(std::isfinite(left) && std::isfinite(top) && std::isfinite(right) && std::isfinite(bottom)) ||
+        right < left || bottom < top || right - left > kMaxGlyphSide || bottom - top > kMaxGlyphSide ||
+        std::fabs(left) > kMaxGlyphSide || std::fabs(top) > kMaxGlyphSide)
+        return glyph;
+    glyph.offsetX = static_cast<int>(left);
+    glyph.offsetY = static_cast<int>(top);
+    glyph.width = static_cast<int>(right - left);
+    glyph.height = static_cast<int>(bottom - top);
+    if (glyph.width == 0 || glyph.height == 0) return glyph;
+    glyph.coverage.assign(static_cast<std::size_t>(glyph.width) * static_cast<std::size_t>(glyph.height), 0);
+    stbtt__bitmap bitmap{glyph.width, glyph.height, glyph.width, glyph.coverage.data()};
+    stbtt_Rasterize(&bitmap, 0.35f, vertices, count, scale, scale, 0.0f, 0.0f, glyph.offsetX, glyph.offsetY,
+                    1, nullptr);
     return glyph;
 }
 
