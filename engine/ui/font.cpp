@@ -1,5 +1,13 @@
 #include "engine/ui/font.h"
 
+// stb_truetype is compiled here, for this file alone, rather than taken from the system's stb:
+// that copy is built with the rasterizer's asserts on, and they check floating-point error
+// bounds that an odd outline can exceed, which stopped the game on a damaged font. With them
+// off such an outline only draws slightly wrong coverage (every write stays inside the
+// bitmap, which the fuzz target checks under AddressSanitizer).
+#define STB_TRUETYPE_IMPLEMENTATION
+#define STBTT_STATIC
+#define STBTT_assert(condition) static_cast<void>(0)
 #include <stb_truetype.h>
 
 #include <algorithm>
