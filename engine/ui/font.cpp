@@ -290,8 +290,8 @@ Font::Glyph Font::Render(std::uint32_t codepoint, float size) const {
     Glyph glyph;
     stbtt_vertex* vertices = nullptr;
     const int count = stbtt_GetGlyphShape(&impl_->info, impl_->Glyph(codepoint), &vertices);
-    const std::unique_ptr<stbtt_vertex, void (*)(stbtt_vertex*)> shape(
-        vertices, [](stbtt_vertex* v) { stbtt_FreeShape(nullptr, v); });
+    auto freeShape = [info = &impl_->info](stbtt_vertex* shape) { stbtt_FreeShape(info, shape); };
+    const std::unique_ptr<stbtt_vertex, decltype(freeShape)> shape(vertices, freeShape);
     if (count <= 0) return glyph;
     // The box comes from the outline's own points, curve controls included, not from the
     // glyph's header: the rasterizer asserts on an edge outside its bitmap, which a damaged
