@@ -8,11 +8,16 @@
 #define STB_TRUETYPE_IMPLEMENTATION
 #define STBTT_STATIC
 #define STBTT_assert(condition) static_cast<void>(0)
+// A contour that starts at a glyph's last point, off the curve, makes the outline reader look one
+// point past its list: each block comes with zeroed room to spare.
+#define STBTT_malloc(size, user) (static_cast<void>(user), std::calloc(1, (size) + 64))
+#define STBTT_free(block, user) (static_cast<void>(user), std::free(block))
 #include <stb_truetype.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
 #include <optional>
 #include <string>
