@@ -12,6 +12,7 @@
 // may be registered in any file.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -39,6 +40,9 @@ struct FieldInfo {
     // The field's address inside its owner. The owner pointer is a Component* for
     // component types and a pointer to the record itself for plain records.
     std::function<void*(void*)> address;
+    // A whole-number field narrower than its type (a physics layer): its own description, with
+    // the range content may give it.
+    std::shared_ptr<const TypeDesc> narrowedDesc;
 };
 
 struct OperationInfo {
@@ -134,6 +138,23 @@ public:
         static_assert(!name.empty(), "a field is a data member: &Type::member");
         info_.fields.push_back(FieldInfo{std::string(name), &DescOf<M>(), typeid(M),
                                          [](void* owner) -> void* { return &(Cast(owner)->*Member); }});
+        return *this;
+    }
+
+    // A whole-number field content may set only within [min, max]; a number outside is a
+    // content error naming the range.
+    template <auto Member>
+    TypeBuilder& Field(std::int64_t min, std::int64_t max) {
+        using M = typename reflection::MemberPointer<decltype(Member)>::Type;
+        static_assert(std::is_integral_v<M> && !std::is_same_v<M, bool>,
+                      "a range narrows a whole-number field");
+        Field<Member>();
+        FieldInfo& field = info_.fields.back();
+        auto narrowed = std::make_shared<TypeDesc>(*field.desc);
+        narrowed->minInt = std::max(min, narrowed->minInt);
+        narrowed->maxInt = std::min(max, narrowed->maxInt);
+        field.narrowedDesc = narrowed;
+        field.desc = narrowed.get();
         return *this;
     }
 

@@ -10,7 +10,9 @@
 namespace engine {
 
 VELKAR_REFLECT(engine::Collider) {
-    type.Field<&Collider::isTrigger_>().Field<&Collider::layer_>().Field<&Collider::center_>();
+    type.Field<&Collider::isTrigger_>()
+        .Field<&Collider::layer_>(0, PhysicsWorld::kLayerCount - 1)
+        .Field<&Collider::center_>();
 }
 
 Collider::~Collider() = default;

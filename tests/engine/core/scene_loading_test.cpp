@@ -92,6 +92,9 @@ TEST(SceneFiles, AMalformedFileIsRejectedNamingFileObjectAndField) {
         // it is no place or size of this game.
         {R"({"objects": [{"name": "A", "position": [1e39, 0, 0]}]})", "A", "position", "beyond ±1000000"},
         {R"({"objects": [{"name": "A", "scale": -2e6}]})", "A", "scale", "the number -2000000.0 is beyond"},
+        // A field narrower than its type: a physics layer is 0 to 31.
+        {R"({"objects": [{"name": "A", "components": [{"type": "BoxCollider", "layer": 32}]}]})", "A",
+         "layer", "32 is out of range (0 to 31)"},
         // A key given twice counts with its last value, as in every JSON reader of the game.
         {R"({"objects": [{"name": "A", "position": [1, 2, 3], "position": "up"}]})", "A", "position",
          "expected an array of 3 numbers, found \"up\""},
