@@ -12,6 +12,15 @@
 // point past its list: each block comes with zeroed room to spare.
 #define STBTT_malloc(size, user) (static_cast<void>(user), std::calloc(1, (size) + 64))
 #define STBTT_free(block, user) (static_cast<void>(user), std::free(block))
+// A composite glyph scales and moves its parts' points; in 16 bits a damaged one's points
+// overflow (undefined behaviour). In 32 bits they cannot, as long as parts nest at most
+// kDeepestComposite deep (each level grows a point by at most about twelve times).
+struct StbVertex32 {
+    int x, y, cx, cy, cx1, cy1;
+    unsigned char type, padding;
+};
+#define stbtt_vertex StbVertex32
+#define stbtt_vertex_type int
 #include <stb_truetype.h>
 
 #include <algorithm>
@@ -170,6 +179,8 @@ std::string TrueTypeProblem(const std::vector<std::uint8_t>& data) {
         if (!longOffsets) at *= 2;
         if (at > glyf.length) return "a glyph lies outside the glyph table";
     }
+    // Real fonts nest a composite's parts one or two deep (an accented letter of letters).
+    constexpr std::size_t kDeepestComposite = 4;
     // Composite glyphs: stb_truetype asserts on a component placed by matching points and
     // follows component indices without end, so each component must be placed by offsets,
     // lie inside its glyph, name a glyph of the font, and no glyph may contain itself.
@@ -200,6 +211,8 @@ std::string TrueTypeProblem(const std::vector<std::uint8_t>& data) {
     }
     // 0 not seen, 1 on the current path, 2 done.
     std::vector<std::uint8_t> state(glyphs, 0);
+    // How deep a glyph's parts nest (0 for a simple glyph).
+    std::vector<std::size_t> height(glyphs, 0);
     std::vector<std::pair<std::size_t, std::size_t>> path;
     for (std::size_t root = 0; root < glyphs; ++root) {
         if (state[root] != 0 || parts[root].empty()) continue;
@@ -208,6 +221,9 @@ std::string TrueTypeProblem(const std::vector<std::uint8_t>& data) {
         while (!path.empty()) {
             auto& [g, next] = path.back();
             if (next == parts[g].size()) {
+                for (std::size_t part : parts[g])
+                    height[g] = std::max(height[g], height[part] + 1);
+                if (height[g] > kDeepestComposite) return "a composite glyph nests its parts too deep";
                 state[g] = 2;
                 path.pop_back();
                 continue;
