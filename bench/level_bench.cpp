@@ -14,27 +14,25 @@
 #include "engine/input/input_module.h"
 #include "gameplay/headless/autoplay_bot.h"
 #include "gameplay/level/level_manager.h"
+#include "scratch_folder.h"
 #include "shipped_layouts.h"
 
 namespace {
 
 // An empty data folder of the benchmark's own, quiet logs, and the options every level
 // benchmark plays with: a fixed 1/60 s frame and the virtual sound device.
-engine::EngineOptions LevelBenchOptions(const std::filesystem::path& data) {
-    std::filesystem::remove_all(data);
-    std::filesystem::create_directories(data);
+engine::EngineOptions LevelBenchOptions(const bench::ScratchFolder& data) {
     engine::log::SetConsoleLevel(engine::LogLevel::Error);
     engine::EngineOptions options;
     options.fixedStep = 1.0 / 60;
-    options.dataDir = data.string();
+    options.dataDir = data.Path().string();
     options.settings["audio"] = "virtual";
     return options;
 }
 
 void BM_LayoutFrame(benchmark::State& state) {
     const int layout = static_cast<int>(state.range(0));
-    const std::filesystem::path data =
-        std::filesystem::temp_directory_path() / ("velkar-bench-layout-" + std::to_string(layout));
+    const bench::ScratchFolder data("bench-layout-" + std::to_string(layout));
     {
         engine::EngineOptions options = LevelBenchOptions(data);
         options.settings["testLayout"] = "layouts/Level" + std::to_string(layout);
@@ -68,14 +66,13 @@ void BM_LayoutFrame(benchmark::State& state) {
         }
         state.counters["runs"] = static_cast<double>(runs);
     }
-    std::filesystem::remove_all(data);
 }
 
 // Building one layout from its template: every road, road mesh and track object with their
 // colliders, as the level manager does when the level scene starts again (a restart): the
 // template's tree itself becomes the level, so each build reads the layout's file again.
 void BM_LayoutBuild(benchmark::State& state) {
-    const std::filesystem::path data = std::filesystem::temp_directory_path() / "velkar-bench-layout-build";
+    const bench::ScratchFolder data("bench-layout-build");
     {
         engine::Engine engine(LevelBenchOptions(data));
         engine.LoadScene("InitScene");
@@ -91,7 +88,6 @@ void BM_LayoutBuild(benchmark::State& state) {
             state.ResumeTiming();
         }
     }
-    std::filesystem::remove_all(data);
 }
 
 }  // namespace

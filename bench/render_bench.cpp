@@ -28,6 +28,7 @@
 #include "engine/render/world_text.h"
 #include "gameplay/headless/autoplay_bot.h"
 #include "gameplay/level/level_manager.h"
+#include "scratch_folder.h"
 #include "shipped_layouts.h"
 
 namespace {
@@ -50,24 +51,10 @@ std::unique_ptr<engine::Window> OpenWindow(benchmark::State& state) {
     }
 }
 
-// A fresh data folder for one benchmark's game, removed with it.
-struct BenchData {
-    explicit BenchData(const std::string& name)
-        : path(std::filesystem::temp_directory_path() / ("velkar-bench-" + name)) {
-        std::filesystem::remove_all(path);
-        std::filesystem::create_directories(path);
-    }
-    ~BenchData() {
-        std::error_code ignored;
-        std::filesystem::remove_all(path, ignored);
-    }
-    std::filesystem::path path;
-};
-
-engine::EngineOptions GameOptions(const BenchData& data, const std::string& layout) {
+engine::EngineOptions GameOptions(const bench::ScratchFolder& data, const std::string& layout) {
     engine::EngineOptions options;
     options.fixedStep = 1.0 / 60;
-    options.dataDir = data.path.string();
+    options.dataDir = data.Path().string();
     options.settings["audio"] = "virtual";
     if (!layout.empty()) options.settings["testLayout"] = layout;
     return options;
@@ -81,7 +68,7 @@ constexpr int kIntoTheRun = 120;
 void BM_LayoutDrawnFrame(benchmark::State& state) {
     const std::string layout = "Level" + std::to_string(state.range(0));
     engine::log::SetConsoleLevel(engine::LogLevel::Error);
-    BenchData data("render-" + layout);
+    bench::ScratchFolder data("bench-render-" + layout);
     engine::Engine engine(GameOptions(data, "layouts/" + layout));
     std::unique_ptr<engine::Window> window = OpenWindow(state);
     if (!window) return;
@@ -142,8 +129,8 @@ void BM_GameStartupToFirstLevelFrame(benchmark::State& state) {
     for (auto _ : state) {
         // Each start is a first start, from an empty data folder.
         state.PauseTiming();
-        std::optional<BenchData> data;
-        data.emplace("render-startup");
+        std::optional<bench::ScratchFolder> data;
+        data.emplace("bench-render-startup");
         state.ResumeTiming();
         std::optional<engine::Engine> engine;
         engine.emplace(GameOptions(*data, ""));

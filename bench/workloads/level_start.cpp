@@ -12,6 +12,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "gameplay/level/level_manager.h"
+#include "scratch_folder.h"
 
 namespace {
 
@@ -37,9 +38,7 @@ double UptimeNow() {
 }  // namespace
 
 int main() {
-    const std::filesystem::path data = std::filesystem::temp_directory_path() / "velkar-level-start";
-    std::filesystem::remove_all(data);
-    std::filesystem::create_directories(data);
+    const bench::ScratchFolder data("level-start");
     engine::log::SetConsoleLevel(engine::LogLevel::Error);
     const auto mainEntered = std::chrono::steady_clock::now();
     double sinceStart = 0.0;
@@ -47,7 +46,7 @@ int main() {
     {
         engine::EngineOptions options;
         options.fixedStep = 1.0 / 60;
-        options.dataDir = data.string();
+        options.dataDir = data.Path().string();
         options.settings["audio"] = "virtual";
         engine::Engine engine(options);
         engine.LoadScene("InitScene");
@@ -64,6 +63,5 @@ int main() {
     }
     std::printf("level_start: %.1f ms from process start (%.1f ms from main)\n", sinceStart * 1000.0,
                 sinceMain * 1000.0);
-    std::filesystem::remove_all(data);
     return 0;
 }

@@ -28,6 +28,7 @@
 #include "gameplay/player/player.h"
 #include "gameplay/player/player_movement.h"
 #include "gameplay/track/enemy.h"
+#include "scratch_folder.h"
 
 namespace {
 
@@ -93,8 +94,8 @@ int main(int argc, char** argv) {
     }
     const bool tweens = argc < 3;
 
-    const std::filesystem::path work = std::filesystem::temp_directory_path() / "velkar-runner";
-    std::filesystem::remove_all(work);
+    const bench::ScratchFolder scratch("runner");
+    const std::filesystem::path& work = scratch.Path();
     std::filesystem::create_directories(work / "data");
     engine::log::SetConsoleLevel(engine::LogLevel::Error);
 
@@ -150,6 +151,5 @@ int main(int argc, char** argv) {
         static_cast<double>(held) / 1e6,
         enemies ? static_cast<double>(held) / static_cast<double>(enemies) : 0.0,
         static_cast<double>(usage.ru_maxrss) / 1024.0);
-    std::filesystem::remove_all(work);
     return 0;
 }
