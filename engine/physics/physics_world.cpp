@@ -50,10 +50,10 @@ PhysicsWorld::Impl::~Impl() {
             body->component->proxy_ = nullptr;
         }
     }
-    for (auto& [component, collider] : colliders) {
+    for (auto& [id, collider] : colliders) {
         if (collider->standalone) DestroyBroadphaseProxy(*collider);
         if (collider->ref) {
-            if (collider->standalone) collider->object->RemovePoseListener(*collider);
+            if (collider->moved) collider->Owner().RemovePoseListener(*collider);
             collider->collider->world_ = nullptr;
             collider->collider->proxy_ = nullptr;
         }
@@ -101,9 +101,11 @@ void PhysicsWorld::PhysicsStep(float step) {
     if (step <= 0.0f) return;
     impl_->ConnectPending(true);
     impl_->SyncPoses();
+    impl_->current.clear();
     // After the poses: a volume rebuilt for a new scale joins again, at this step.
     impl_->JoinBroadphase();
-    impl_->current.clear();
+    // Before the world steps, so that a volume a dynamic body comes near is in its broadphase.
+    impl_->MeetResting();
     impl_->world.stepSimulation(step, 0);
     impl_->WriteBack();
     impl_->DispatchContacts();

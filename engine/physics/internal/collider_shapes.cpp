@@ -11,7 +11,7 @@ using physics_detail::ToBt;
 
 bool PhysicsWorld::Impl::BuildShape(ColliderProxy& proxy) {
     Collider::Shape shape = proxy.collider->Describe();
-    proxy.builtScale = proxy.object->LossyScale();
+    proxy.builtScale = proxy.Owner().LossyScale();
     Vec3 scale = glm::abs(proxy.builtScale);
     proxy.center = proxy.collider->Center();
     proxy.trigger = proxy.collider->IsTrigger();
@@ -70,7 +70,7 @@ std::shared_ptr<btCollisionShape> PhysicsWorld::Impl::SharedShape(
 bool PhysicsWorld::Impl::BuildMesh(ColliderProxy& proxy, const Collider::Shape& shape, const Vec3& scale) {
     const std::vector<Vec3>& vertices = *shape.vertices;
     const std::vector<int>& indices = *shape.indices;
-    const std::string where = proxy.object->Path();
+    const std::string where = proxy.Owner().Path();
     // No mesh yet (it is usually given after the component is added): nothing to report.
     if (vertices.empty() && indices.empty()) return false;
     if (vertices.empty() || indices.empty()) {

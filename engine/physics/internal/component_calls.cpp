@@ -25,13 +25,11 @@ void PhysicsWorld::ComponentCalls::Add(PhysicsWorld& world, Collider& collider) 
     auto proxy = std::make_unique<ColliderProxy>();
     proxy->collider = &collider;
     proxy->ref = Ref<Collider>(&collider);
-    proxy->object = &collider.GetObject();
     proxy->id = world.impl_->nextId++;
     if (!world.impl_->BuildShape(*proxy)) return;
     ColliderProxy& added = *proxy;
     collider.proxy_ = &added;
-    world.impl_->byId[added.id] = &added;
-    world.impl_->colliders.emplace(&collider, std::move(proxy));
+    world.impl_->colliders.emplace(added.id, std::move(proxy));
     world.impl_->Attach(added);
 }
 

@@ -16,7 +16,10 @@
 #include "engine/core/math.h"
 #include "engine/core/object.h"
 #include "engine/core/ref.h"
+#include "engine/physics/collider.h"
 #include "engine/physics/internal/moved_queue.h"
+
+struct btDbvtNode;
 
 namespace engine {
 
@@ -36,13 +39,14 @@ struct ColliderProxy final : PoseListener {
     void PoseChanged() override {
         if (moved) moved->Push(*this);
     }
+    // The collider's object: the proxy lives no longer than its collider's time in the world.
+    Object& Owner() const;
+
     MovedQueue<ColliderProxy>* moved = nullptr;  // the world's, while it follows its object
     int movedSlot = -1;
 
     Collider* collider = nullptr;
     Ref<Collider> ref;
-    Object* object = nullptr;
-    std::uint32_t id = 0;
     // Shared with every volume of the same kind and size (see PhysicsWorld::Impl::SharedShape):
     // Bullet only reads a convex shape, and a level repeats a few sizes many times.
     std::shared_ptr<btCollisionShape> shape;
@@ -53,23 +57,41 @@ struct ColliderProxy final : PoseListener {
         std::unique_ptr<btTriangleIndexVertexArray> array;
     };
     std::unique_ptr<MeshData> meshData;  // mesh colliders only: a level's many volumes are boxes
-    // Its own Bullet object while it follows its transform; null while part of a body. It
-    // lives in the broadphase only, not in the Bullet world's object list: the world walks
-    // that list several times a step, and a level's volumes mostly stand still.
+    // A body-less convex volume that has not moved since it joined is a leaf of the world's
+    // tree of resting volumes (see resting_volumes.cpp) and has no Bullet object at all: a
+    // level holds many of them, and they meet only what moves.
+    btDbvtNode* restingLeaf = nullptr;
+    // Its own Bullet object while it follows its transform in the broadphase; null while
+    // resting or part of a body. It lives in the broadphase only, not in the Bullet world's
+    // object list: the world walks that list several times a step.
     std::unique_ptr<btCollisionObject> standalone;
+    BodyProxy* body = nullptr;
+    std::uint32_t id = 0;
     int standaloneSlot = -1;  // in PhysicsWorld::Impl::standalone
     // Where it waits in Impl::joining before it enters the broadphase; -1 once it is in.
     int joiningSlot = -1;
     // The step at which the pose or the bounds last changed (see Impl::step).
     std::uint64_t movedAt = 0;
-    BodyProxy* body = nullptr;
     Vec3 builtScale{1.0f};
     Vec3 center{0.0f};
     unsigned poseVersion = 0;
     bool trigger = false;
     bool mesh = false;
+    // Moved since it joined: it keeps to the broadphase, where a moving volume is cheap.
+    bool moves = false;
     int layer = 0;
 };
+
+inline Object& ColliderProxy::Owner() const {
+    return collider->GetObject();
+}
+
+// What a trigger contact is known by: (lower id << 32) | higher id.
+inline std::uint64_t ContactKey(const ColliderProxy& a, const ColliderProxy& b) {
+    const std::uint64_t low = a.id < b.id ? a.id : b.id;
+    const std::uint64_t high = a.id < b.id ? b.id : a.id;
+    return (low << 32) | high;
+}
 
 struct BodyProxy final : PoseListener {
     void PoseChanged() override {

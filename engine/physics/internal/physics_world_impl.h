@@ -3,6 +3,7 @@
 //   physics_world.cpp       the world's life, settings, layers and the components' calls
 //   collider_shapes.cpp     Bullet shapes from the colliders' descriptions
 //   standalone_volumes.cpp  body-less volumes in the broadphase, joining and leaving it
+//   resting_volumes.cpp     body-less volumes at rest in a tree of their own, and what meets them
 //   body_proxies.cpp        rigid bodies: compound shapes, mass, in and out of the world
 //   joint_constraints.cpp   joints made into constraints once their bodies are there
 //   pose_sync.cpp           objects' poses into the world before a step, dynamic ones back
@@ -58,6 +59,9 @@ struct PhysicsWorld::Impl {
     physics_detail::AdjacentPairCache pairCache;
     btDbvtBroadphase broadphase{&pairCache};
     btNodeStack proxyStack;  // reused by every new volume's search for its first pairs
+    // Body-less convex volumes that never moved, each leaf's data its ColliderProxy (see
+    // resting_volumes.cpp). Not part of the broadphase: nothing pairs two of them up front.
+    btDbvt restingVolumes;
     btSequentialImpulseConstraintSolver solver;
     btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
 
@@ -70,16 +74,17 @@ struct PhysicsWorld::Impl {
     std::map<ShapeKey, std::weak_ptr<btCollisionShape>> sharedShapes;
     std::size_t sharedShapesSwept = 0;
 
-    std::unordered_map<const Collider*, std::unique_ptr<ColliderProxy>> colliders;
     std::unordered_map<const RigidBody*, std::unique_ptr<BodyProxy>> bodies;
     std::unordered_map<const Joint*, std::unique_ptr<JointProxy>> joints;
-    SlotArray<ColliderProxy, &ColliderProxy::standaloneSlot> standalone;
-    // Standalone volumes that enter the broadphase at the next step (see JoinBroadphase).
+    SlotArray<ColliderProxy, &ColliderProxy::standaloneSlot> standalone;  // in the broadphase
+    // Standalone volumes that enter the broadphase or the resting tree at the next step (see
+    // JoinBroadphase).
     SlotArray<ColliderProxy, &ColliderProxy::joiningSlot> joining;
     SlotArray<BodyProxy, &BodyProxy::slot> bodyList;
     physics_detail::MovedQueue<ColliderProxy> movedColliders;
     physics_detail::MovedQueue<BodyProxy> movedBodies;
-    std::unordered_map<std::uint32_t, ColliderProxy*> byId;
+    // The colliders in the world by their ids (a component finds its own through proxy_).
+    std::unordered_map<std::uint32_t, std::unique_ptr<ColliderProxy>> colliders;
     // Trigger contacts that lasted through the last step: (lower id << 32) | higher id, sorted.
     std::vector<std::uint64_t> contacts;
     std::vector<std::uint64_t> current;
@@ -94,6 +99,7 @@ struct PhysicsWorld::Impl {
 
     int Group(int layer) const { return static_cast<int>(1u << layer); }
     int Mask(int layer) const { return static_cast<int>(masks[layer]); }
+    bool LayersMeet(int a, int b) const { return (masks[a] >> b) & 1u; }
 
     // --- shapes (collider_shapes.cpp)
     // False when the collider has no valid volume (it then stays out of the world).
@@ -104,8 +110,8 @@ struct PhysicsWorld::Impl {
 
     // --- colliders (standalone_volumes.cpp)
     btTransform ColliderPose(const ColliderProxy& proxy) const {
-        return btTransform(physics_detail::ToBt(proxy.object->Rotation()),
-                           physics_detail::ToBt(proxy.object->TransformPoint(proxy.center)));
+        return btTransform(physics_detail::ToBt(proxy.Owner().Rotation()),
+                           physics_detail::ToBt(proxy.Owner().TransformPoint(proxy.center)));
     }
     BodyProxy* BodyOn(const Object& object) const;
     // Solid convex volumes are part of their object's rigid body, if it has one.
@@ -113,6 +119,7 @@ struct PhysicsWorld::Impl {
     void RefreshBounds(ColliderProxy& proxy);
     void CreateBroadphaseProxy(ColliderProxy& proxy);
     void DestroyBroadphaseProxy(ColliderProxy& proxy);
+    void EnterBroadphase(ColliderProxy& proxy);
     void QueueJoin(ColliderProxy& proxy);
     void JoinBroadphase();
     void AttachStandalone(ColliderProxy& proxy);
@@ -123,6 +130,20 @@ struct PhysicsWorld::Impl {
     void Rebuild(Collider& collider);
     // After a change of the layers' masks: every volume and body enters again with its new ones.
     void ReaddAll();
+
+    // --- resting volumes (resting_volumes.cpp)
+    // A volume that entered the broadphase with an object of its own stays there.
+    static bool Rests(const ColliderProxy& proxy) { return !proxy.mesh && !proxy.moves && !proxy.standalone; }
+    void JoinResting(const std::vector<ColliderProxy*>& arriving);
+    void LeaveResting(ColliderProxy& proxy);
+    // A resting volume that a dynamic body comes near enters the broadphase, so that Bullet
+    // pushes the body off it.
+    void Unrest(ColliderProxy& proxy);
+    std::vector<ColliderProxy*> RestingList() const;
+    // This step's contacts of the resting volumes: those that lasted, and those of what moved.
+    void MeetResting();
+    // A resting volume against a standalone one that is still or one that moved this step.
+    void MeetStandalone(const ColliderProxy& resting, const ColliderProxy& other);
 
     // --- bodies (body_proxies.cpp)
     void ApplyMassProperties(BodyProxy& proxy);

@@ -28,12 +28,20 @@ int Depth(const Object* object) {
 void PhysicsWorld::Impl::SyncPoses() {
     std::vector<Collider*> rescaled;
     for (ColliderProxy* proxy : movedColliders.Take()) {
-        if (!proxy->ref || proxy->object->IsDestroyed()) continue;
-        unsigned version = proxy->object->PoseVersion();
+        if (!proxy->ref || proxy->Owner().IsDestroyed()) continue;
+        unsigned version = proxy->Owner().PoseVersion();
         if (version == proxy->poseVersion) continue;
         proxy->poseVersion = version;
-        if (!SameScale(proxy->object->LossyScale(), proxy->builtScale)) {
+        // Placed before it joined is not moved: it joins where it stands now.
+        if (proxy->joiningSlot < 0) proxy->moves = true;
+        if (!SameScale(proxy->Owner().LossyScale(), proxy->builtScale)) {
             rescaled.push_back(proxy->collider);
+            continue;
+        }
+        if (!proxy->standalone) {
+            // Resting until now, or still to join: it joins the broadphase at this step.
+            LeaveResting(*proxy);
+            QueueJoin(*proxy);
             continue;
         }
         proxy->standalone->setWorldTransform(ColliderPose(*proxy));

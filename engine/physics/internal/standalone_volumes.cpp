@@ -1,5 +1,6 @@
-// Colliders in the world: body-less volumes live in the broadphase only (entering it at the
-// next step, interleaved), solid ones on an object with a rigid body are part of its shape.
+// Colliders in the world: body-less volumes join at the next step, interleaved, the resting
+// tree (resting_volumes.cpp) or, once they move, the broadphase only; solid ones on an object
+// with a rigid body are part of its shape.
 #include <algorithm>
 #include <numeric>
 
@@ -82,15 +83,30 @@ void PhysicsWorld::Impl::CreateBroadphaseProxy(ColliderProxy& proxy) {
     btCollisionObject& object = *proxy.standalone;
     object.setBroadphaseHandle(CreateRestingProxy(broadphase, proxyStack, low, high, &object,
                                                   Group(proxy.layer), Mask(proxy.layer)));
-    proxy.movedAt = step;
 }
 
 void PhysicsWorld::Impl::DestroyBroadphaseProxy(ColliderProxy& proxy) {
-    joining.Remove(proxy);
     if (btBroadphaseProxy* handle = proxy.standalone->getBroadphaseHandle()) {
         broadphase.destroyProxy(handle, &dispatcher);
         proxy.standalone->setBroadphaseHandle(nullptr);
     }
+}
+
+// With a Bullet object of its own at its object's pose, made when it first needs one.
+void PhysicsWorld::Impl::EnterBroadphase(ColliderProxy& proxy) {
+    if (!proxy.standalone) {
+        auto object = std::make_unique<btCollisionObject>();
+        object->setCollisionShape(proxy.shape.get());
+        if (proxy.trigger)
+            object->setCollisionFlags(object->getCollisionFlags() |
+                                      btCollisionObject::CF_NO_CONTACT_RESPONSE);
+        object->setUserPointer(&proxy);
+        object->setUserIndex(physics_detail::kColliderTag);
+        proxy.standalone = std::move(object);
+    }
+    proxy.standalone->setWorldTransform(ColliderPose(proxy));
+    if (!proxy.standalone->getBroadphaseHandle()) CreateBroadphaseProxy(proxy);
+    standalone.Add(proxy);
 }
 
 void PhysicsWorld::Impl::QueueJoin(ColliderProxy& proxy) {
@@ -98,9 +114,9 @@ void PhysicsWorld::Impl::QueueJoin(ColliderProxy& proxy) {
     proxy.movedAt = step;
 }
 
-// The volumes placed since the last step enter the broadphase, interleaved: its trees grow
-// one leaf at a time, and leaves arriving in road order (as a level places them) would make
-// them chains as deep as the level is long.
+// The volumes placed since the last step enter the broadphase or the resting tree,
+// interleaved: a tree grows one leaf at a time, and leaves arriving in road order (as a level
+// places them) would make it a chain as deep as the level is long.
 void PhysicsWorld::Impl::JoinBroadphase() {
     const std::size_t count = joining.size();
     if (count == 0) return;
@@ -108,42 +124,41 @@ void PhysicsWorld::Impl::JoinBroadphase() {
     while (std::gcd(stride, count) != 1)
         ++stride;
     const std::vector<ColliderProxy*> waiting = joining.TakeAll();
-    std::vector<ColliderProxy*> order(count);
-    for (std::size_t i = 0; i < count; ++i)
-        order[i] = waiting[(i * stride) % count];
-    for (ColliderProxy* proxy : order)
-        CreateBroadphaseProxy(*proxy);
+    std::vector<ColliderProxy*> resting;
+    for (std::size_t i = 0; i < count; ++i) {
+        ColliderProxy* proxy = waiting[(i * stride) % count];
+        if (Rests(*proxy)) {
+            resting.push_back(proxy);
+        } else {
+            EnterBroadphase(*proxy);
+        }
+    }
+    JoinResting(resting);
 }
 
 void PhysicsWorld::Impl::AttachStandalone(ColliderProxy& proxy) {
-    auto object = std::make_unique<btCollisionObject>();
-    object->setCollisionShape(proxy.shape.get());
-    int flags = object->getCollisionFlags();
-    if (proxy.trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
-    object->setCollisionFlags(flags);
-    object->setWorldTransform(ColliderPose(proxy));
-    object->setUserPointer(&proxy);
-    object->setUserIndex(physics_detail::kColliderTag);
-    proxy.standalone = std::move(object);
     QueueJoin(proxy);
-    proxy.poseVersion = proxy.object->PoseVersion();
+    proxy.poseVersion = proxy.Owner().PoseVersion();
     proxy.moved = &movedColliders;
-    proxy.object->AddPoseListener(proxy);
-    standalone.Add(proxy);
+    proxy.Owner().AddPoseListener(proxy);
 }
 
 void PhysicsWorld::Impl::DetachStandalone(ColliderProxy& proxy) {
-    if (!proxy.standalone) return;
-    proxy.object->RemovePoseListener(proxy);
+    if (!proxy.moved) return;
+    proxy.Owner().RemovePoseListener(proxy);
     movedColliders.Remove(proxy);
     proxy.moved = nullptr;
-    DestroyBroadphaseProxy(proxy);
-    proxy.standalone.reset();
+    joining.Remove(proxy);
+    LeaveResting(proxy);
+    if (proxy.standalone) {
+        DestroyBroadphaseProxy(proxy);
+        proxy.standalone.reset();
+    }
     standalone.Remove(proxy);
 }
 
 void PhysicsWorld::Impl::Attach(ColliderProxy& proxy) {
-    BodyProxy* body = JoinsBody(proxy) ? BodyOn(*proxy.object) : nullptr;
+    BodyProxy* body = JoinsBody(proxy) ? BodyOn(proxy.Owner()) : nullptr;
     if (body) {
         proxy.body = body;
         body->members.push_back(&proxy);
@@ -164,9 +179,8 @@ void PhysicsWorld::Impl::Detach(ColliderProxy& proxy) {
 }
 
 void PhysicsWorld::Impl::Forget(ColliderProxy& proxy) {
-    byId.erase(proxy.id);
     proxy.collider->proxy_ = nullptr;
-    colliders.erase(proxy.collider);
+    colliders.erase(proxy.id);
 }
 
 void PhysicsWorld::Impl::Rebuild(Collider& collider) {
@@ -183,6 +197,10 @@ void PhysicsWorld::Impl::Rebuild(Collider& collider) {
 void PhysicsWorld::Impl::ReaddAll() {
     for (ColliderProxy* proxy : standalone) {
         DestroyBroadphaseProxy(*proxy);
+        QueueJoin(*proxy);
+    }
+    for (ColliderProxy* proxy : RestingList()) {
+        LeaveResting(*proxy);
         QueueJoin(*proxy);
     }
     for (BodyProxy* proxy : bodyList) {

@@ -8,6 +8,7 @@
 
 namespace engine {
 
+using physics_detail::ContactKey;
 using physics_detail::ShapesOverlap;
 
 namespace {
@@ -19,12 +20,6 @@ bool IsTriggerObject(const btCollisionObject* object) {
 
 bool Live(const Ref<Collider>& collider) {
     return collider && collider->IsActiveAndEnabled() && collider->IsInWorld();
-}
-
-std::uint64_t ContactKey(const physics_detail::ColliderProxy& a, const physics_detail::ColliderProxy& b) {
-    std::uint64_t low = std::min(a.id, b.id);
-    std::uint64_t high = std::max(a.id, b.id);
-    return (low << 32) | high;
 }
 
 }  // namespace
@@ -104,8 +99,8 @@ void PhysicsWorld::Impl::DispatchContacts() {
         while (previous != contacts.end() && *previous < key)
             ++previous;
         if (previous != contacts.end() && *previous == key) continue;
-        ColliderProxy* a = byId.at(static_cast<std::uint32_t>(key >> 32));
-        ColliderProxy* b = byId.at(static_cast<std::uint32_t>(key & 0xffffffffu));
+        ColliderProxy* a = colliders.at(static_cast<std::uint32_t>(key >> 32)).get();
+        ColliderProxy* b = colliders.at(static_cast<std::uint32_t>(key & 0xffffffffu)).get();
         if (!a->trigger && b->trigger) std::swap(a, b);
         begun.emplace_back(a->ref, b->ref);
     }

@@ -231,6 +231,70 @@ TEST_F(TriggerContact, VolumesPlacedAtRestMeetWhatMovesThroughThemAndMoveThemsel
     EXPECT_EQ(Frame(), (Lines{"Enemy10<-Enemy11", "Enemy11<-Enemy10"}));
 }
 
+TEST_F(TriggerContact, VolumesAddedToALevelAtRestMeetTheOldOnesAndEachOther) {
+    auto* world = engine.Module<engine::PhysicsWorld>();
+    for (int i = 0; i < 300; ++i)
+        Make("Gate" + std::to_string(i), {0, 0, 0.9f * static_cast<float>(i)}, true);
+    Frame();
+    ASSERT_EQ(world->ContactCount(), 299);
+    // A few more in a later frame: one touching the first gate, two touching each other.
+    Make("Late", {0, 0, -0.8f}, true);
+    Make("PairA", {5, 0, 0}, true);
+    Make("PairB", {5.5f, 0, 0}, true);
+    EXPECT_EQ(Frame(), (Lines{"Gate0<-Late", "Late<-Gate0", "PairA<-PairB", "PairB<-PairA"}));
+    EXPECT_EQ(Frame(), Lines{});
+    EXPECT_EQ(world->ContactCount(), 301);
+}
+
+TEST_F(TriggerContact, ChangedLayersReachVolumesAtRest) {
+    auto* world = engine.Module<engine::PhysicsWorld>();
+    world->SetLayersCollide(2, 3, false);
+    Make("A", {0, 0, 0}, true).SetLayer(2);
+    Make("B", {0.5f, 0, 0}, true).SetLayer(3);
+    EXPECT_EQ(Frame(), Lines{});
+    world->SetLayersCollide(2, 3, true);
+    EXPECT_EQ(Frame(), (Lines{"A<-B", "B<-A"}));
+    world->SetLayersCollide(2, 3, false);
+    EXPECT_EQ(Frame(), Lines{});
+    EXPECT_EQ(world->ContactCount(), 0);
+    world->SetLayersCollide(2, 3, true);
+    EXPECT_EQ(Frame(), (Lines{"A<-B", "B<-A"}));
+}
+
+TEST_F(TriggerContact, AVolumePlacedOnTheRoadMeetsItOnceUntilTheRoadIsSwitchedOff) {
+    Object& road = Object::Create("Road");
+    auto& surface = road.AddComponent<engine::MeshCollider>();
+    surface.SetMesh({{-5, 0, -5}, {5, 0, -5}, {5, 0, 5}, {-5, 0, 5}}, {0, 2, 1, 0, 3, 2});
+    road.AddComponent<ContactLog>().lines = &lines;
+    EXPECT_EQ(Frame(), Lines{});
+    Make<engine::SphereCollider>("Crystal", {2, 0.3f, 2}, true);
+    EXPECT_EQ(Frame(), (Lines{"Crystal<-Road", "Road<-Crystal"}));
+    EXPECT_EQ(Frame(), Lines{});
+    EXPECT_EQ(engine.Module<engine::PhysicsWorld>()->ContactCount(), 1);
+    surface.SetEnabled(false);
+    EXPECT_EQ(Frame(), Lines{});
+    surface.SetEnabled(true);
+    EXPECT_EQ(Frame(), (Lines{"Crystal<-Road", "Road<-Crystal"}));
+}
+
+TEST_F(TriggerContact, AVolumeAtRestThatGetsABodyMovesWithItAndRestsAgainWithoutIt) {
+    auto* world = engine.Module<engine::PhysicsWorld>();
+    Make("Gate", {0, 0, 0}, true);
+    auto& crate = Make("Crate", {5, 0, 0}, false);
+    EXPECT_EQ(Frame(), Lines{});
+    auto& body = crate.GetObject().AddComponent<engine::RigidBody>();
+    body.SetKinematic(true);
+    crate.GetObject().SetPosition({0.5f, 0, 0});
+    EXPECT_EQ(Frame(), (Lines{"Gate<-Crate", "Crate<-Gate"}));
+    // Without its body it stands where it is: the same contact goes on.
+    body.SetEnabled(false);
+    EXPECT_EQ(Frame(), Lines{});
+    EXPECT_EQ(world->ContactCount(), 1);
+    crate.GetObject().SetPosition({5, 0, 0});
+    EXPECT_EQ(Frame(), Lines{});
+    EXPECT_EQ(world->ContactCount(), 0);
+}
+
 TEST_F(TriggerContact, CollidersAndBodiesComeFromSceneFiles) {
     auto roots = engine::ReadSceneText(R"({"objects": [
         {"name": "Spring", "position": [0, 0, 0],
