@@ -84,6 +84,12 @@ inline float EaseCurve::Evaluate(float t) const {
     return EaseValue(ease, t, amplitude, period);
 }
 
+// Whether the curve reads its amplitude or period (the elastic, back and flash curves); the
+// others give the same values whatever they are.
+constexpr bool UsesParameters(Ease ease) {
+    return (ease >= Ease::InElastic && ease <= Ease::InOutBack) || ease >= Ease::Flash;
+}
+
 // The curve's defaults: back overshoot 1.70158, elastic amplitude 1 and period 0.3, one
 // flash with no decay.
 float DefaultEaseAmplitude(Ease ease);

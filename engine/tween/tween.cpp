@@ -28,13 +28,18 @@ detail::TweenCore* Tween::Core() const {
     return manager ? manager->Find(slot_, serial_) : nullptr;
 }
 
+std::optional<detail::TweenStatus> Tween::Status() const {
+    TweenManager* manager = TweenManager::Current();
+    return manager ? manager->StatusOf(slot_, serial_) : std::nullopt;
+}
+
 bool Tween::IsActive() const {
-    return Core() != nullptr;
+    return Status().has_value();
 }
 
 bool Tween::IsPlaying() const {
-    const detail::TweenCore* core = Core();
-    return core && TweenManager::Current()->IsPlaying(*core);
+    const auto status = Status();
+    return status && status->playing;
 }
 
 void Tween::Pause() {
@@ -65,13 +70,13 @@ bool Tween::Kill(bool complete) {
 }
 
 float Tween::Duration() const {
-    const detail::TweenCore* core = Core();
-    return core ? static_cast<float>(core->duration) : 0.0f;
+    const auto status = Status();
+    return status ? static_cast<float>(status->duration) : 0.0f;
 }
 
 float Tween::Elapsed() const {
-    const detail::TweenCore* core = Core();
-    return core ? static_cast<float>(core->elapsed) : 0.0f;
+    const auto status = Status();
+    return status ? static_cast<float>(status->elapsed) : 0.0f;
 }
 
 Tween& Tween::SetEase(Ease ease, float amplitude, float period) {

@@ -16,6 +16,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 
 #include "engine/core/color.h"
 #include "engine/core/lifetime.h"
@@ -90,6 +91,7 @@ protected:
     friend class TweenManager;
     Tween(std::uint32_t slot, std::uint64_t serial) : slot_(slot), serial_(serial) {}
     detail::TweenCore* Core() const;
+    std::optional<detail::TweenStatus> Status() const;
     Tween& SetFrom(TweenValueKind kind, const void* value);
 
     std::uint32_t slot_ = 0;

@@ -1,5 +1,6 @@
-// The tween manager's record of one tween or sequence. Only the manager and the handles
-// read it; game code holds engine::Tween handles.
+// The tween manager's general record of one tween or sequence. Only the manager and the
+// handles read it; game code holds engine::Tween handles. A plain value tween playing in one
+// of the manager's lanes has none while nothing asks for it (see ValueLanes).
 #pragma once
 
 #include <cstdint>
@@ -33,6 +34,13 @@ struct SequenceEntry {
     bool fired = false;  // the callback ran in the current pass
 };
 
+// What a handle reads of an active tween without changing anything.
+struct TweenStatus {
+    double duration = 0.0;
+    double elapsed = 0.0;
+    bool playing = false;
+};
+
 struct TweenCore {
     std::uint64_t serial = 0;  // 0: a free slot
     bool isSequence = false;
@@ -48,7 +56,6 @@ struct TweenCore {
     bool finishing = false;          // being brought to its end by a completing kill
 
     std::uint32_t self = kNoSlot;    // its own slot
-    std::uint32_t lane = kNoSlot;    // its index in the lane of its value's kind, while in one
     std::uint32_t parent = kNoSlot;  // the sequence holding it
     bool ignoreTimeScale = false;
     std::shared_ptr<Life> target;  // when set, the tween dies with this object or component

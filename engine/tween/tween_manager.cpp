@@ -37,17 +37,17 @@ SinkDriver<T>& SinkOf(detail::TweenCore& core) {
 const detail::Life* SinkOwner(const TweenDriver& driver) {
     switch (driver.Kind()) {
         case TweenValueKind::Float:
-            return static_cast<const SinkDriver<float>&>(driver).Owner();
+            return static_cast<const SinkDriver<float>&>(driver).Owner().get();
         case TweenValueKind::Vec2:
-            return static_cast<const SinkDriver<Vec2>&>(driver).Owner();
+            return static_cast<const SinkDriver<Vec2>&>(driver).Owner().get();
         case TweenValueKind::Vec3:
-            return static_cast<const SinkDriver<Vec3>&>(driver).Owner();
+            return static_cast<const SinkDriver<Vec3>&>(driver).Owner().get();
         case TweenValueKind::Color:
-            return static_cast<const SinkDriver<Color>&>(driver).Owner();
+            return static_cast<const SinkDriver<Color>&>(driver).Owner().get();
         case TweenValueKind::Quat:
             break;
     }
-    return static_cast<const SinkDriver<Quat>&>(driver).Owner();
+    return static_cast<const SinkDriver<Quat>&>(driver).Owner().get();
 }
 
 }  // namespace
@@ -74,19 +74,24 @@ TweenManager& TweenManager::Require() {
 // --- creation
 
 std::uint32_t TweenManager::NewSlot() {
+    std::uint32_t slot = 0;
     if (!freeSlots_.empty()) {
-        const std::uint32_t slot = freeSlots_.back();
+        slot = freeSlots_.back();
         freeSlots_.pop_back();
-        return slot;
+    } else {
+        slot = static_cast<std::uint32_t>(slots_.size());
+        slots_.emplace_back();
     }
-    slots_.push_back(std::make_unique<Core>());
-    return static_cast<std::uint32_t>(slots_.size() - 1);
+    // A freed general record is kept for the next tween; a lane's tween left none.
+    if (!slots_[slot].core) slots_[slot].core = std::make_unique<Core>();
+    return slot;
 }
 
 Tween TweenManager::Create(std::unique_ptr<TweenDriver> driver, float duration) {
     const std::uint32_t slot = NewSlot();
     Core& core = Slot(slot);
     core.serial = ++g_lastSerial;
+    slots_[slot].serial = core.serial;
     core.self = slot;
     core.duration = std::isfinite(duration) ? std::max(0.0, static_cast<double>(duration)) : 0.0;
     const Ease ease = driver ? Ease::OutQuad : Ease::Linear;
@@ -100,6 +105,7 @@ Sequence TweenManager::CreateSequence() {
     const std::uint32_t slot = NewSlot();
     Core& core = Slot(slot);
     core.serial = ++g_lastSerial;
+    slots_[slot].serial = core.serial;
     core.self = slot;
     core.isSequence = true;
     core.ease = {Ease::Linear, DefaultEaseAmplitude(Ease::Linear), DefaultEasePeriod(Ease::Linear)};
@@ -109,45 +115,104 @@ Sequence TweenManager::CreateSequence() {
 
 // --- handles
 
+std::optional<detail::TweenStatus> TweenManager::StatusOf(std::uint32_t slot, std::uint64_t serial) {
+    if (serial == 0 || slot >= slots_.size()) return std::nullopt;
+    const SlotRecord& record = slots_[slot];
+    if (record.serial != serial) return std::nullopt;
+    if (!record.core) {
+        // Read from the lane: no general record is made for a look.
+        if (!LaneTweenLives(record)) return std::nullopt;
+        return lanes_->Visit(record.kind, [&](auto& lane) {
+            return detail::TweenStatus{lane.Duration(record.lane), lane.Elapsed(record.lane),
+                                       !lane.IsPaused(record.lane)};
+        });
+    }
+    const Core* core = Find(slot, serial);
+    if (!core) return std::nullopt;
+    return detail::TweenStatus{core->duration, core->elapsed, IsPlaying(*core)};
+}
+
 detail::TweenCore* TweenManager::Find(std::uint32_t slot, std::uint64_t serial) {
     if (serial == 0 || slot >= slots_.size()) return nullptr;
-    Core& core = Slot(slot);
-    if (core.serial != serial || core.killed) return nullptr;
+    SlotRecord& record = slots_[slot];
+    if (record.serial != serial) return nullptr;
+    if (!record.core) {
+        if (!LaneTweenLives(record)) return nullptr;
+        return &Restore(slot);
+    }
+    Core& core = *record.core;
+    if (core.killed) return nullptr;
     // A tween whose target (or whose sequence's target) is gone is dead already, even
     // before the next step removes it.
-    for (const Core* at = &core; at;
-         at = at->parent == detail::kNoSlot ? nullptr : slots_[at->parent].get()) {
+    for (const Core* at = &core; at; at = at->parent == detail::kNoSlot ? nullptr : &Slot(at->parent)) {
         if (at->TargetGone()) return nullptr;
     }
     PullFromLane(core);
     return &core;
 }
 
+bool TweenManager::LaneTweenLives(const SlotRecord& record) {
+    return lanes_->Visit(record.kind, [&](auto& lane) { return !lane.IsOver(record.lane); });
+}
+
+detail::TweenCore& TweenManager::Restore(std::uint32_t slot) {
+    SlotRecord& record = slots_[slot];
+    record.core = std::make_unique<Core>();
+    Core& core = *record.core;
+    core.serial = record.serial;
+    lanes_->Visit(record.kind, [&](auto& lane) { lane.Restore(record.lane, core); });
+    restored_.emplace_back(slot, record.serial);
+    return core;
+}
+
+void TweenManager::ReleaseRestored() {
+    for (const auto& [slot, serial] : restored_) {
+        SlotRecord& record = slots_[slot];
+        // Still the same tween, still in its lane (the handle calls kept it there: each change
+        // was copied to the lane), and not ended (compaction frees those).
+        if (record.serial != serial || !record.core || !record.InLane() || record.core->killed) continue;
+        record.core.reset();
+    }
+    restored_.clear();
+}
+
+void TweenManager::EndedInLane(std::uint32_t slot) {
+    // A general record made for a handle during this step ends with it.
+    if (Core* core = slots_[slot].core.get()) {
+        MarkKilled(*core);
+        return;
+    }
+    ++leftSinceCompaction_;
+}
+
 void TweenManager::PullFromLane(Core& core) {
-    if (core.lane == detail::kNoSlot) return;
-    lanes_->Visit(core.driver->Kind(), [&](auto& lane) {
+    const SlotRecord& record = RecordOf(core);
+    if (!record.InLane()) return;
+    lanes_->Visit(record.kind, [&](auto& lane) {
         using T = typename std::decay_t<decltype(lane)>::Value;
-        lane.Pull(core.lane, core, SinkOf<T>(core));
+        lane.Pull(record.lane, core, SinkOf<T>(core));
     });
 }
 
 void TweenManager::Changed(Core& core) {
-    if (core.lane == detail::kNoSlot) return;
+    const SlotRecord& record = RecordOf(core);
+    if (!record.InLane()) return;
     if (!FitsALane(core)) {
         MakeGeneral(core);
         return;
     }
-    lanes_->Visit(core.driver->Kind(), [&](auto& lane) {
+    lanes_->Visit(record.kind, [&](auto& lane) {
         using T = typename std::decay_t<decltype(lane)>::Value;
-        lane.Update(core.lane, core, SinkOf<T>(core));
+        lane.Update(record.lane, core, SinkOf<T>(core));
     });
 }
 
 void TweenManager::MakeGeneral(Core& core) {
-    if (core.lane == detail::kNoSlot) return;
+    SlotRecord& record = RecordOf(core);
+    if (!record.InLane()) return;
     PullFromLane(core);
-    lanes_->Visit(core.driver->Kind(), [&](auto& lane) { lane.SendToGeneral(core.lane); });
-    core.lane = detail::kNoSlot;
+    lanes_->Visit(record.kind, [&](auto& lane) { lane.SendToGeneral(record.lane); });
+    record.lane = detail::kNoSlot;
 }
 
 bool TweenManager::FitsALane(const Core& core) const {
@@ -160,7 +225,7 @@ bool TweenManager::FitsALane(const Core& core) const {
 const detail::TweenCore& TweenManager::Root(const Core& core) const {
     const Core* at = &core;
     while (at->parent != detail::kNoSlot)
-        at = slots_[at->parent].get();
+        at = slots_[at->parent].core.get();
     return *at;
 }
 
@@ -245,15 +310,20 @@ void TweenManager::Lengthen(Core& sequence, double seconds) {
 
 int TweenManager::ActiveCount() const {
     int count = 0;
-    for (const auto& core : slots_) {
-        if (core->serial != 0 && !core->killed && !core->TargetGone()) ++count;
+    for (const SlotRecord& record : slots_) {
+        if (record.serial == 0) continue;
+        const Core* core = record.core.get();
+        if (core ? !core->killed && !core->TargetGone()
+                 : lanes_->Visit(record.kind, [&](auto& lane) { return !lane.IsOver(record.lane); })) {
+            ++count;
+        }
     }
     return count;
 }
 
 void TweenManager::KillAll() {
-    for (const auto& core : slots_) {
-        if (core->serial != 0) core->killed = true;
+    for (const SlotRecord& record : slots_) {
+        if (record.serial != 0 && record.core) record.core->killed = true;
     }
     lanes_->ForEach([](auto& lane) { lane.EndAll(); });
     leftSinceCompaction_ = std::max<std::size_t>(1, active_.size());
@@ -262,6 +332,7 @@ void TweenManager::KillAll() {
 // --- the step
 
 void TweenManager::StepTweens(float frameTime, float realFrameTime) {
+    ReleaseRestored();
     PlaceNewInLanes();
     const std::uint64_t livesAtStart = detail::LivesEnded();
     // Tweens created during the step wait for the next one.
@@ -275,7 +346,7 @@ void TweenManager::StepTweens(float frameTime, float realFrameTime) {
         lanes_->Visit(entry.kind, [&](auto& lane) {
             lane.Step(
                 entry.index, entry.count, frameTime, realFrameTime, livesSeen_,
-                [this](std::uint32_t slot) { MarkKilled(Slot(slot)); },
+                [this](std::uint32_t slot) { EndedInLane(slot); },
                 [&](std::uint32_t slot) { StepGeneral(Slot(slot), frameTime, realFrameTime); });
         });
     }
@@ -313,12 +384,15 @@ void TweenManager::PlaceNewInLanes() {
             active_.push_back(entry);
             continue;
         }
-        const TweenValueKind kind = core.driver->Kind();
-        core.lane = lanes_->Visit(kind, [&](auto& lane) {
+        // The lane takes the whole tween; its general record and driver go.
+        SlotRecord& record = slots_[entry.index];
+        record.kind = core.driver->Kind();
+        record.lane = lanes_->Visit(record.kind, [&](auto& lane) {
             using T = typename std::decay_t<decltype(lane)>::Value;
             return lane.Add(core, SinkOf<T>(core));
         });
-        AppendToRun(active_, kind, core.lane);
+        record.core.reset();
+        AppendToRun(active_, record.kind, record.lane);
     }
     offeredToLanes_ = active_.size();
 }
@@ -552,8 +626,8 @@ void TweenManager::Run(std::vector<std::function<void()>>& callbacks, Core& root
 
 void TweenManager::MarkKilled(Core& core) {
     core.killed = true;
-    if (core.lane != detail::kNoSlot)
-        lanes_->Visit(core.driver->Kind(), [&](auto& lane) { lane.End(core.lane); });
+    const SlotRecord& record = RecordOf(core);
+    if (record.InLane()) lanes_->Visit(record.kind, [&](auto& lane) { lane.End(record.lane); });
     ++leftSinceCompaction_;
     for (const detail::SequenceEntry& entry : core.entries) {
         if (entry.slot != detail::kNoSlot) MarkKilled(Slot(entry.slot));
@@ -586,17 +660,23 @@ void TweenManager::Compact() {
             continue;
         }
         lanes_->Visit(entry.kind, [&](auto& lane) {
-            for (std::uint32_t record = entry.index; record < entry.index + entry.count; ++record) {
-                const std::uint32_t slot = lane.SlotOf(record);
-                Core& core = Slot(slot);
-                if (core.killed) {
+            for (std::uint32_t index = entry.index; index < entry.index + entry.count; ++index) {
+                const std::uint32_t slot = lane.SlotOf(index);
+                SlotRecord& record = slots_[slot];
+                if (lane.IsGeneral(index)) {
+                    // It left the lane: its general record is all there is of it now.
+                    Core& core = *record.core;
+                    if (core.killed) {
+                        Free(slot, graveyard);
+                    } else if (core.parent == detail::kNoSlot) {
+                        kept.push_back({slot, 0});
+                    }
+                } else if (lane.IsOver(index)) {
                     Free(slot, graveyard);
-                } else if (lane.IsGeneral(record)) {
-                    if (core.parent == detail::kNoSlot) kept.push_back({slot, 0});
                 } else {
                     std::uint32_t& to = keptInLane[static_cast<int>(entry.kind)];
-                    lane.Move(record, to);
-                    core.lane = to;
+                    lane.Move(index, to);
+                    record.lane = to;
                     AppendToRun(kept, entry.kind, to++);
                 }
             }
@@ -612,12 +692,16 @@ void TweenManager::Compact() {
 }
 
 void TweenManager::Free(std::uint32_t slot, std::vector<Core>& graveyard) {
-    Core& core = Slot(slot);
-    for (const detail::SequenceEntry& entry : core.entries) {
-        if (entry.slot != detail::kNoSlot) Free(entry.slot, graveyard);
+    SlotRecord& record = slots_[slot];
+    if (Core* core = record.core.get()) {
+        for (const detail::SequenceEntry& entry : core->entries) {
+            if (entry.slot != detail::kNoSlot) Free(entry.slot, graveyard);
+        }
+        graveyard.push_back(std::move(*core));
+        *core = Core();
     }
-    graveyard.push_back(std::move(core));
-    core = Core();
+    record.serial = 0;
+    record.lane = detail::kNoSlot;
     freeSlots_.push_back(slot);
 }
 

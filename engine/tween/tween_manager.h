@@ -11,6 +11,8 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <utility>
 #include <vector>
 
 #include "engine/core/engine_module.h"
@@ -50,7 +52,10 @@ public:
     Sequence CreateSequence();
 
     // --- the handles' side
-    // The tween's record, brought up to date, or null when it is not active.
+    // What a handle reads, or nullopt when the tween is not active.
+    std::optional<detail::TweenStatus> StatusOf(std::uint32_t slot, std::uint64_t serial);
+    // The tween's general record, brought up to date (made from its lane's record while it
+    // plays in one), or null when it is not active.
     detail::TweenCore* Find(std::uint32_t slot, std::uint64_t serial);
     // The handle changed a setting of the record.
     void Changed(detail::TweenCore& core);
@@ -73,8 +78,29 @@ private:
         TweenValueKind kind = TweenValueKind::Float;
     };
 
+    // A handle's place: the tween's general record, or where in a lane it plays.
+    struct SlotRecord {
+        std::uint64_t serial = 0;  // 0: a free slot
+        // None while a lane holds the whole tween and no handle has asked for it since the
+        // last step.
+        std::unique_ptr<Core> core;
+        std::uint32_t lane = detail::kNoSlot;  // its lane record, while in one
+        TweenValueKind kind = TweenValueKind::Float;
+
+        bool InLane() const { return lane != detail::kNoSlot; }
+    };
+
     std::uint32_t NewSlot();
-    Core& Slot(std::uint32_t slot) { return *slots_[slot]; }
+    Core& Slot(std::uint32_t slot) { return *slots_[slot].core; }
+    SlotRecord& RecordOf(const Core& core) { return slots_[core.self]; }
+    // Whether a tween that plays only in its lane is still alive there.
+    bool LaneTweenLives(const SlotRecord& record);
+    // Makes the general record of a tween in a lane.
+    Core& Restore(std::uint32_t slot);
+    // Lets go of the general records made for handles of tweens that play on in their lanes.
+    void ReleaseRestored();
+    // A lane ended the tween in the slot.
+    void EndedInLane(std::uint32_t slot);
 
     void PlaceNewInLanes();
     bool FitsALane(const Core& core) const;
@@ -104,8 +130,11 @@ private:
     static void AppendToRun(std::vector<StepEntry>& entries, TweenValueKind kind, std::uint32_t record);
     void Free(std::uint32_t slot, std::vector<Core>& graveyard);
 
-    std::vector<std::unique_ptr<Core>> slots_;
+    std::vector<SlotRecord> slots_;
     std::vector<std::uint32_t> freeSlots_;
+    // Slots (and their serials) whose general record was made for a handle while the tween
+    // played in a lane.
+    std::vector<std::pair<std::uint32_t, std::uint64_t>> restored_;
     // Top-level tweens in creation order (members leave it at the next compaction).
     std::vector<StepEntry> active_;
     // Entries before this one were offered to the lanes; the later ones are general tweens

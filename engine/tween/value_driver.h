@@ -58,43 +58,70 @@ T Snap(const T& value) {
 
 }  // namespace detail
 
-template <class T>
-class ValueDriver final : public TweenDriver {
+// A move of a value from a start to an end, read and written through `Access`: a policy with
+// `bool CanRead() const`, `T Read() const`, `bool CanWrite() const` and `void Write(T)`. The
+// drivers below differ only in how they reach the value.
+template <class T, class Access>
+class ValueMoveDriver : public TweenDriver {
 public:
-    ValueDriver(std::function<T()> getter, std::function<void(T)> setter, T end)
-        : getter_(std::move(getter)), setter_(std::move(setter)), end_(end) {}
-
-    TweenValueKind Kind() const override { return TweenValueKindOf<T>(); }
-    void Capture() override {
-        if (!hasFrom_ && getter_) start_ = getter_();
+    TweenValueKind Kind() const final { return TweenValueKindOf<T>(); }
+    void Capture() final {
+        if (!hasFrom_ && access_.CanRead()) start_ = access_.Read();
     }
-    void Apply(float progress, float eased) override {
+    void Apply(float progress, float eased) final {
         (void)progress;
         Write(detail::Interpolate(start_, end_, eased));
     }
-    void SetFrom(const void* value) override {
+    void SetFrom(const void* value) final {
         start_ = *static_cast<const T*>(value);
         hasFrom_ = true;
         Write(start_);
     }
-    void SetSnapping(bool snapping) override { snapping_ = snapping; }
-    // A fixed start value, written first at the first step.
-    void SetStart(const T& start) {
-        start_ = start;
-        hasFrom_ = true;
-    }
+    void SetSnapping(bool snapping) final { snapping_ = snapping; }
 
-private:
-    void Write(const T& value) {
-        if (setter_) setter_(snapping_ ? detail::Snap(value) : value);
-    }
+    const T& Start() const { return start_; }
+    const T& End() const { return end_; }
+    bool HasFrom() const { return hasFrom_; }
+    bool Snapping() const { return snapping_; }
 
-    std::function<T()> getter_;
-    std::function<void(T)> setter_;
+protected:
+    ValueMoveDriver(Access access, T end) : access_(std::move(access)), end_(end) {}
+
+    Access access_;
     T start_{};
     T end_;
     bool hasFrom_ = false;
     bool snapping_ = false;
+
+private:
+    void Write(const T& value) {
+        if (access_.CanWrite()) access_.Write(snapping_ ? detail::Snap(value) : value);
+    }
+};
+
+// A getter/setter pair; either may be missing (a number reported per step has no getter).
+template <class T>
+struct FunctionAccess {
+    std::function<T()> getter;
+    std::function<void(T)> setter;
+
+    bool CanRead() const { return static_cast<bool>(getter); }
+    T Read() const { return getter(); }
+    bool CanWrite() const { return static_cast<bool>(setter); }
+    void Write(T value) const { setter(value); }
+};
+
+template <class T>
+class ValueDriver final : public ValueMoveDriver<T, FunctionAccess<T>> {
+public:
+    ValueDriver(std::function<T()> getter, std::function<void(T)> setter, T end)
+        : ValueMoveDriver<T, FunctionAccess<T>>({std::move(getter), std::move(setter)}, end) {}
+
+    // A fixed start value, written first at the first step.
+    void SetStart(const T& start) {
+        this->start_ = start;
+        this->hasFrom_ = true;
+    }
 };
 
 }  // namespace engine

@@ -1,14 +1,17 @@
-// The tween manager's lanes: plain value tweens (a SinkDriver with nothing attached, bound to
-// what it writes into) stored contiguously by the type of their value, and stepped there with
-// no closure, virtual call or lookup. The general record (TweenCore) of a tween in a lane keeps
-// its settings; the lane holds a copy of them and the state that changes as it plays. A tween
-// leaves its lane for the general step ("goes general") when a callback is attached, it is
-// placed in a sequence, it is completed by a kill or bound to something else; its place in
+// The tween manager's lanes: plain value tweens (a value of an object or component written
+// through a ValueSink, nothing attached, bound to what it writes into) stored contiguously by
+// the type of their value, and stepped there with no closure, virtual call or lookup. While a
+// tween is in its lane the lane's record is all of it: the manager holds no general record
+// (TweenCore) or driver for it, and makes them from the record when a handle needs them. A
+// tween leaves its lane for the general step ("goes general") when a callback is attached, it
+// is placed in a sequence, it is completed by a kill or bound to something else; its place in
 // the step order stays the same.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <tuple>
 #include <type_traits>
 #include <vector>
@@ -17,48 +20,12 @@
 #include "engine/core/float_bits.h"
 #include "engine/core/lifetime.h"
 #include "engine/core/math.h"
+#include "engine/tween/internal/lane_tween.h"
 #include "engine/tween/internal/sink_driver.h"
 #include "engine/tween/internal/tween_clock.h"
 #include "engine/tween/tween_core.h"
 
 namespace engine::detail {
-
-// The timing of a tween in a lane, as its general record has it; the seconds it has played
-// are kept apart (the only thing a step changes), so the clocks stay clean in the cache.
-struct LaneClock {
-    double delay = 0.0;
-    double duration = 0.0;
-    double doneAt = 0.0;  // every pass together, less what counts as exactly at the end
-    int loops = 1;
-    EaseCurve ease;
-    LoopType loopType = LoopType::Restart;
-    bool started = false;
-    bool ignoreTimeScale = false;
-    bool snapping = false;
-    bool paused = false;
-    bool ended = false;    // killed or completed: the step passes over it
-    bool general = false;  // stepped by the general step from now on
-    bool plays = true;     // none of the three above: the common case is one test
-};
-
-// What a step writes: read at every step, next to its clock.
-template <class T>
-struct LaneValue {
-    T start{};
-    T end{};
-    void* target = nullptr;
-    void (*write)(void* target, T value) = nullptr;
-    const Life* life = nullptr;  // the bound target, which the sink writes into
-    const void* hot = nullptr;   // see ValueSink
-};
-
-// What only a tween's first step and the manager read.
-template <class T>
-struct LaneRecordRest {
-    T (*read)(const void* target) = nullptr;
-    std::uint32_t slot = kNoSlot;
-    bool hasFrom = false;
-};
 
 // A 3D vector built as an 8-byte pair and a float. Built from three floats, GCC writes them
 // one by one to the stack and reads the pair back as 8 bytes to pass it in a register, which
@@ -82,78 +49,107 @@ class ValueLane {
 public:
     using Value = T;
 
-    std::uint32_t Size() const { return static_cast<std::uint32_t>(clocks_.size()); }
+    std::uint32_t Size() const { return static_cast<std::uint32_t>(tweens_.size()); }
     std::uint32_t SlotOf(std::uint32_t index) const { return rest_[index].slot; }
-    bool IsGeneral(std::uint32_t index) const { return clocks_[index].general; }
+    bool IsGeneral(std::uint32_t index) const { return tweens_[index].Has(kLaneGeneral); }
+    // Ended, or its target is gone (the step ends it when it next looks).
+    bool IsOver(std::uint32_t index) const {
+        return tweens_[index].Has(kLaneEnded) || !rest_[index].life->alive;
+    }
+    bool IsPaused(std::uint32_t index) const { return tweens_[index].Has(kLanePaused); }
+    double Elapsed(std::uint32_t index) const { return tweens_[index].elapsed; }
+    double Duration(std::uint32_t index) const { return tweens_[index].duration; }
 
+    // Takes the whole tween over from its general record, which may then go.
     std::uint32_t Add(const TweenCore& core, const SinkDriver<T>& driver) {
-        clocks_.emplace_back();
-        elapsed_.push_back(core.elapsed);
-        values_.emplace_back();
+        tweens_.emplace_back();
         rest_.emplace_back();
         const std::uint32_t index = Size() - 1;
-        LaneValue<T>& value = values_[index];
-        value.end = driver.End();
-        value.target = driver.Sink().target;
-        value.write = driver.Sink().write;
-        value.life = driver.Owner();
-        value.hot = driver.Sink().hot;
-        rest_[index].read = driver.Sink().read;
-        rest_[index].slot = core.self;
-        clocks_[index].started = core.started;
+        LaneTween<T>& tween = tweens_[index];
+        LaneTweenRest<T>& rest = rest_[index];
+        const ValueSink<T>& sink = driver.Sink();
+        tween.elapsed = core.elapsed;
+        tween.end = driver.End();
+        tween.target = sink.target;
+        tween.write = sink.write;
+        tween.hot = HotOffset(sink);
+        tween.Set(kLaneStarted, core.started);
+        rest.read = sink.read;
+        rest.life = driver.Owner();
+        rest.slot = core.self;
         Update(index, core, driver);
         return index;
     }
 
     // Copies the settings of the general record and its driver.
     void Update(std::uint32_t index, const TweenCore& core, const SinkDriver<T>& driver) {
-        LaneClock& clock = clocks_[index];
-        clock.delay = core.delay;
-        clock.duration = core.duration;
-        clock.loops = core.loops;
-        clock.doneAt = TotalTime(core.duration, core.loops) - kTweenTimeEpsilon;
-        clock.ease = core.ease;
-        clock.loopType = core.loopType;
-        clock.ignoreTimeScale = core.ignoreTimeScale;
-        clock.snapping = driver.Snapping();
-        clock.paused = core.paused;
-        Refresh(clock);
-        if (!clock.started) {
-            values_[index].start = driver.Start();
-            rest_[index].hasFrom = driver.HasFrom();
+        LaneTween<T>& tween = tweens_[index];
+        LaneTweenRest<T>& rest = rest_[index];
+        tween.duration = core.duration;
+        tween.loops = core.loops;
+        tween.ease = static_cast<std::uint8_t>(core.ease.ease);
+        rest.amplitude = core.ease.amplitude;
+        rest.period = core.ease.period;
+        rest.delay = core.delay;
+        tween.Set(kLaneDelayed, core.delay != 0.0);
+        tween.Set(kLaneYoyo, core.loopType == LoopType::Yoyo);
+        tween.Set(kLaneRealTime, core.ignoreTimeScale);
+        tween.Set(kLaneSnapping, driver.Snapping());
+        tween.Set(kLanePaused, core.paused);
+        if (!tween.Has(kLaneStarted)) {
+            tween.start = driver.Start();
+            rest.hasFrom = driver.HasFrom();
         }
+    }
+
+    // Makes the general record and the driver of the tween as the lane plays it.
+    void Restore(std::uint32_t index, TweenCore& core) const {
+        const LaneTween<T>& tween = tweens_[index];
+        const LaneTweenRest<T>& rest = rest_[index];
+        core.self = rest.slot;
+        core.paused = tween.Has(kLanePaused);
+        core.ignoreTimeScale = tween.Has(kLaneRealTime);
+        core.target = rest.life;
+        core.duration = tween.duration;
+        core.delay = rest.delay;
+        core.loops = tween.loops;
+        core.loopType = tween.Has(kLaneYoyo) ? LoopType::Yoyo : LoopType::Restart;
+        core.ease = {static_cast<Ease>(tween.ease), rest.amplitude, rest.period};
+        ValueSink<T> sink;
+        sink.target = tween.target;
+        sink.hot = static_cast<const char*>(tween.target) + tween.hot;
+        sink.read = rest.read;
+        sink.write = tween.write;
+        auto driver = std::make_unique<SinkDriver<T>>(sink, tween.end, rest.life);
+        driver->SetSnapping(tween.Has(kLaneSnapping));
+        core.driver = std::move(driver);
+        Pull(index, core, static_cast<SinkDriver<T>&>(*core.driver));
     }
 
     // Brings the general record and its driver up to where the lane has played the tween.
     void Pull(std::uint32_t index, TweenCore& core, SinkDriver<T>& driver) const {
-        const LaneClock& clock = clocks_[index];
-        core.elapsed = elapsed_[index];
-        core.started = clock.started;
-        if (!clock.started) return;
-        driver.SetStart(values_[index].start);
-        const double position = std::min(core.elapsed - clock.delay, TotalTime(clock.duration, clock.loops));
-        core.pass = ValuePassAt(clock.duration, clock.loops, position).pass;
+        const LaneTween<T>& tween = tweens_[index];
+        core.elapsed = tween.elapsed;
+        core.started = tween.Has(kLaneStarted);
+        driver.SetStart(tween.start, rest_[index].hasFrom);
+        if (!core.started) return;
+        const double position =
+            std::min(core.elapsed - rest_[index].delay, TotalTime(tween.duration, tween.loops));
+        core.pass = ValuePassAt(tween.duration, tween.loops, position).pass;
     }
 
-    void End(std::uint32_t index) {
-        clocks_[index].ended = true;
-        Refresh(clocks_[index]);
-    }
-    void SendToGeneral(std::uint32_t index) {
-        clocks_[index].general = true;
-        Refresh(clocks_[index]);
-    }
+    void End(std::uint32_t index) { tweens_[index].Set(kLaneEnded, true); }
+    void SendToGeneral(std::uint32_t index) { tweens_[index].Set(kLaneGeneral, true); }
     void EndAll() {
-        for (LaneClock& clock : clocks_) {
-            clock.ended = true;
-            Refresh(clock);
-        }
+        for (LaneTween<T>& tween : tweens_)
+            tween.Set(kLaneEnded, true);
     }
 
     // Steps the records [first, first + count): the general step's arithmetic, for tweens
     // with nothing attached. `ended(slot)` is told of a tween that reached its end or lost its
-    // target, `general(slot)` steps one that went general. Targets are looked at only while
-    // the count of ended lives differs from `livesSeen`, when every target was last alive.
+    // target (the lane has ended it), `general(slot)` steps one that went general. Targets
+    // are looked at only while the count of ended lives differs from `livesSeen`, when every
+    // target was last alive.
     template <class Ended, class General>
     void Step(std::uint32_t first, std::uint32_t count, double frameTime, double realFrameTime,
               std::uint64_t livesSeen, Ended&& ended, General&& general) {
@@ -163,77 +159,89 @@ public:
         const bool watchLives = LivesEnded() != livesSeen;
         for (std::uint32_t i = first; i < last; ++i) {
             if (i + kAhead < last) Prefetch(i + kAhead, watchLives);
-            LaneClock& clock = clocks_[i];
-            if (!clock.plays) {
-                if (clock.general) {
+            LaneTween<T>& tween = tweens_[i];
+            if (tween.Has(kLaneIdle)) {
+                if (tween.Has(kLaneGeneral)) {
                     general(rest_[i].slot);
                     continue;
                 }
-                if (clock.ended) continue;
+                if (tween.Has(kLaneEnded)) continue;
             }
-            LaneValue<T>& value = values_[i];
             // A paused tween's target is watched too: it dies with it as in the general step.
-            if (LivesEnded() != livesSeen && !value.life->alive) {
+            if (LivesEnded() != livesSeen && !rest_[i].life->alive) {
+                tween.Set(kLaneEnded, true);
                 ended(rest_[i].slot);
                 continue;
             }
-            if (clock.paused) continue;
-            double& elapsed = elapsed_[i];
-            elapsed += clock.ignoreTimeScale ? realFrameTime : frameTime;
-            const double position = elapsed - clock.delay;
-            if (position < 0.0) continue;
-            if (!clock.started) {
-                clock.started = true;
-                const LaneRecordRest<T>& rest = rest_[i];
-                if (!rest.hasFrom) value.start = rest.read(value.target);
+            if (tween.Has(kLanePaused)) continue;
+            tween.elapsed += tween.Has(kLaneRealTime) ? realFrameTime : frameTime;
+            // Without a delay the position is the elapsed time itself (x − 0 is x).
+            double position = tween.elapsed;
+            if (tween.Has(kLaneDelayed)) {
+                position -= rest_[i].delay;
+                if (position < 0.0) continue;
             }
-            const bool done = position >= clock.doneAt;
-            const double playedTo = done ? TotalTime(clock.duration, clock.loops) : position;
-            const PassPoint at = ValuePassAt(clock.duration, clock.loops, playedTo);
-            const float eased = clock.ease.Evaluate(PassProgress(clock.duration, clock.loopType, at));
+            if (!tween.Has(kLaneStarted)) {
+                tween.Set(kLaneStarted, true);
+                const LaneTweenRest<T>& rest = rest_[i];
+                if (!rest.hasFrom) tween.start = rest.read(tween.target);
+            }
+            const double total = TotalTime(tween.duration, tween.loops);
+            const bool done = position >= total - kTweenTimeEpsilon;
+            const PassPoint at = ValuePassAt(tween.duration, tween.loops, done ? total : position);
+            const LoopType loopType = tween.Has(kLaneYoyo) ? LoopType::Yoyo : LoopType::Restart;
+            const float eased = Eased(i, PassProgress(tween.duration, loopType, at));
             // Each branch makes its own value, so a vector goes to the call in registers.
-            if (clock.snapping) {
-                value.write(value.target, InRegisters(Snap(Interpolate(value.start, value.end, eased))));
+            if (tween.Has(kLaneSnapping)) {
+                tween.write(tween.target, InRegisters(Snap(Interpolate(tween.start, tween.end, eased))));
             } else {
-                value.write(value.target, InRegisters(Interpolate(value.start, value.end, eased)));
+                tween.write(tween.target, InRegisters(Interpolate(tween.start, tween.end, eased)));
             }
-            if (done) ended(rest_[i].slot);
+            if (done) {
+                tween.Set(kLaneEnded, true);
+                ended(rest_[i].slot);
+            }
         }
     }
 
     // Compaction: `from` is never before `to`.
     void Move(std::uint32_t from, std::uint32_t to) {
         if (from == to) return;
-        clocks_[to] = clocks_[from];
-        elapsed_[to] = elapsed_[from];
-        values_[to] = values_[from];
-        rest_[to] = rest_[from];
+        tweens_[to] = tweens_[from];
+        rest_[to] = std::move(rest_[from]);
     }
     void Shrink(std::uint32_t size) {
-        clocks_.resize(size);
-        elapsed_.resize(size);
-        values_.resize(size);
+        tweens_.resize(size);
         rest_.resize(size);
     }
 
 private:
-    static void Refresh(LaneClock& clock) { clock.plays = !clock.paused && !clock.ended && !clock.general; }
+    static std::int16_t HotOffset(const ValueSink<T>& sink) {
+        const std::ptrdiff_t offset =
+            static_cast<const char*>(sink.hot) - static_cast<const char*>(sink.target);
+        return offset >= INT16_MIN && offset <= INT16_MAX ? static_cast<std::int16_t>(offset) : 0;
+    }
+
+    // The easing reads its parameters (apart from the record) only for the curves that use them.
+    float Eased(std::uint32_t index, float progress) const {
+        const Ease ease = static_cast<Ease>(tweens_[index].ease);
+        if (!UsesParameters(ease)) return EaseCurve{ease, kEaseDefault, kEaseDefault}.Evaluate(progress);
+        return EaseCurve{ease, rest_[index].amplitude, rest_[index].period}.Evaluate(progress);
+    }
 
     void Prefetch(std::uint32_t index, bool life) const {
-        const LaneValue<T>& value = values_[index];
-        if (life) __builtin_prefetch(value.life);
+        const LaneTween<T>& tween = tweens_[index];
+        if (life) __builtin_prefetch(rest_[index].life.get());
         // Every line of the 96 bytes from where the write lands: an object keeps the rest of
         // its pose and what a change of it visits right after it.
-        const char* hot = static_cast<const char*>(value.hot);
+        const char* hot = static_cast<const char*>(tween.target) + tween.hot;
         __builtin_prefetch(hot, 1);
         __builtin_prefetch(hot + 48, 1);
         __builtin_prefetch(hot + 96, 1);
     }
 
-    std::vector<LaneClock> clocks_;
-    std::vector<double> elapsed_;
-    std::vector<LaneValue<T>> values_;
-    std::vector<LaneRecordRest<T>> rest_;
+    std::vector<LaneTween<T>> tweens_;
+    std::vector<LaneTweenRest<T>> rest_;
 };
 
 class ValueLanes {
