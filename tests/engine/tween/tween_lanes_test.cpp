@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/engine.h"
@@ -246,6 +247,47 @@ TEST(TweenLanesTest, ManyTweensEndingLeaveTheOthersPlayingAndTheirHandlesWorking
     EXPECT_FALSE(tweens[1].IsActive());
     EXPECT_EQ(TweenManager::Current()->ActiveCount(), 0);
     EXPECT_FLOAT_EQ(objects[1]->LocalPosition().x, 4.0f);
+}
+
+TEST(TweenLanesTest, HandlesUsedDuringTheStepSeeWhatTheLanesDid) {
+    Engine engine({.fixedStep = 0.25});
+    Object& ending = Object::Create("Ending");
+    Object& held = Object::Create("Held");
+    // Enough tweens that a step's ending ones are not cleared away right after it.
+    constexpr int kWaiting = 300;
+    for (int i = 0; i < kWaiting; ++i)
+        tween::DelayedCall(10.0f, [] {});
+    Tween caller = tween::DelayedCall(10.0f, [] {});
+    // Both play in their lanes; the first reaches its end in the same step its handle is used.
+    Tween last = tween::LocalMoveX(ending, 4.0f, 0.5f).SetEase(Ease::Linear);
+    Tween paused = tween::LocalMoveX(held, 4.0f, 1.0f).SetEase(Ease::Linear);
+    engine.RunFrame();
+    bool once = true;
+    caller.OnStep([&] {
+        if (!std::exchange(once, false)) return;
+        last.SetEase(Ease::InQuad);
+        paused.Pause();
+    });
+    engine.RunFrame();
+    EXPECT_FALSE(last.IsActive());
+    EXPECT_FLOAT_EQ(ending.LocalPosition().x, 4.0f);
+    EXPECT_TRUE(paused.IsActive());
+    EXPECT_FALSE(paused.IsPlaying());
+    EXPECT_FLOAT_EQ(held.LocalPosition().x, 1.0f);
+    EXPECT_EQ(TweenManager::Current()->ActiveCount(), kWaiting + 2);
+
+    // The ended tween's handle names nothing, whatever plays its object now.
+    Tween next = tween::LocalMoveX(ending, 0.0f, 1.0f).SetEase(Ease::Linear);
+    EXPECT_FALSE(last.Kill());
+    last.Pause();
+    engine.RunFrame();
+    EXPECT_TRUE(next.IsPlaying());
+    EXPECT_FLOAT_EQ(ending.LocalPosition().x, 3.0f);
+    paused.Play();
+    engine.RunFrame();
+    EXPECT_FLOAT_EQ(held.LocalPosition().x, 2.0f);
+    EXPECT_FLOAT_EQ(paused.Elapsed(), 0.5f);
+    EXPECT_FLOAT_EQ(ending.LocalPosition().x, 2.0f);
 }
 
 }  // namespace
