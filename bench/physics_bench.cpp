@@ -2,6 +2,7 @@
 // along a triangle-mesh road they all touch. The road's length grows with N so the density of
 // volumes stays that of a level; the cost per step should grow close to linearly.
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 
 #include <vector>
 
@@ -9,6 +10,7 @@
 #include "engine/physics/box_collider.h"
 #include "engine/physics/mesh_collider.h"
 #include "engine/physics/physics_world.h"
+#include "engine/physics/sphere_collider.h"
 
 namespace {
 
@@ -66,5 +68,71 @@ void BM_PhysicsStepMovingTriggers(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * count);
 }
 BENCHMARK(BM_PhysicsStepMovingTriggers)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+
+std::size_t HeapInUse() {
+    const struct mallinfo2 info = mallinfo2();
+    return info.uordblks + info.hblkhd;
+}
+
+// A long level's enemies: body-less solid boxes that never move, rows of five 0.8 m apart,
+// a row every 2 m.
+std::vector<engine::Object*> PlaceEnemies(int count) {
+    std::vector<engine::Object*> enemies;
+    enemies.reserve(static_cast<std::size_t>(count));
+    for (int i = 0; i < count; ++i) {
+        engine::Object& enemy = engine::Object::Create("Enemy");
+        enemy.SetPosition(
+            {0.8f * static_cast<float>(i % 5 - 2), 0.0f, 10.0f + 2.0f * static_cast<float>(i / 5)});
+        auto& box = enemy.AddComponent<engine::BoxCollider>();
+        box.SetSize({0.6f, 2.0f, 0.6f});
+        box.SetCenter({0.0f, 1.0f, 0.0f});
+        enemies.push_back(&enemy);
+    }
+    return enemies;
+}
+
+// Placing N volumes at rest and the step they join at: a level's set-up of its physics. The
+// heap the volumes hold once joined is reported per volume (it includes their objects).
+void BM_PhysicsPlaceRestingVolumes(benchmark::State& state) {
+    const int count = static_cast<int>(state.range(0));
+    engine::Engine engine({.fixedStep = kStep});
+    auto* world = engine.Module<engine::PhysicsWorld>();
+    double held = 0.0;
+    for (auto _ : state) {
+        const std::size_t before = HeapInUse();
+        std::vector<engine::Object*> enemies = PlaceEnemies(count);
+        world->PhysicsStep(kStep);
+        state.PauseTiming();
+        held = static_cast<double>(HeapInUse() - before) / count;
+        for (engine::Object* enemy : enemies)
+            engine::Destroy(*enemy);
+        engine.RunFrame();
+        state.ResumeTiming();
+    }
+    state.counters["heap_per_volume"] = held;
+    state.SetItemsProcessed(state.iterations() * count);
+}
+BENCHMARK(BM_PhysicsPlaceRestingVolumes)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// A step of a run: the player's trigger moves down a road of N volumes at rest; the cost
+// should not grow with N.
+void BM_PhysicsStepThroughRestingVolumes(benchmark::State& state) {
+    const int count = static_cast<int>(state.range(0));
+    engine::Engine engine({.fixedStep = kStep});
+    auto* world = engine.Module<engine::PhysicsWorld>();
+    PlaceEnemies(count);
+    engine::Object& player = engine::Object::Create("Player");
+    player.AddComponent<engine::SphereCollider>().SetTrigger(true);
+    world->PhysicsStep(kStep);
+    const float length = 10.0f + 2.0f * static_cast<float>(count / 5);
+    float z = 0.0f;
+    for (auto _ : state) {
+        z = z >= length ? 0.0f : z + 8.0f * kStep;
+        player.SetPosition({0.0f, 0.5f, z});
+        world->PhysicsStep(kStep);
+    }
+    state.counters["contacts"] = world->ContactCount();
+}
+BENCHMARK(BM_PhysicsStepThroughRestingVolumes)->Arg(1000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -56,7 +56,7 @@ void PhysicsWorld::Impl::RebuildBody(BodyProxy& proxy) {
     RemoveFromWorld(proxy);
     auto compound = std::make_unique<btCompoundShape>(true, static_cast<int>(proxy.members.size()));
     for (ColliderProxy* member : proxy.members) {
-        Vec3 offset = member->center * proxy.object->LossyScale();
+        Vec3 offset = member->collider->Center() * proxy.object->LossyScale();
         compound->addChildShape(btTransform(btQuaternion::getIdentity(), ToBt(offset)), member->shape.get());
     }
     proxy.body->setCollisionShape(compound.get());

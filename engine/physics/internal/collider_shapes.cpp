@@ -13,7 +13,6 @@ bool PhysicsWorld::Impl::BuildShape(ColliderProxy& proxy) {
     Collider::Shape shape = proxy.collider->Describe();
     proxy.builtScale = proxy.Owner().LossyScale();
     Vec3 scale = glm::abs(proxy.builtScale);
-    proxy.center = proxy.collider->Center();
     proxy.trigger = proxy.collider->IsTrigger();
     proxy.layer = std::clamp(proxy.collider->Layer(), 0, kLayerCount - 1);
     proxy.mesh = shape.kind == Collider::ShapeKind::Mesh;

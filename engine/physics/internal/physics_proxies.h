@@ -43,7 +43,6 @@ struct ColliderProxy final : PoseListener {
     Object& Owner() const;
 
     MovedQueue<ColliderProxy>* moved = nullptr;  // the world's, while it follows its object
-    int movedSlot = -1;
 
     Collider* collider = nullptr;
     Ref<Collider> ref;
@@ -67,13 +66,14 @@ struct ColliderProxy final : PoseListener {
     std::unique_ptr<btCollisionObject> standalone;
     BodyProxy* body = nullptr;
     std::uint32_t id = 0;
+    int movedSlot = -1;       // in the queue `moved`
     int standaloneSlot = -1;  // in PhysicsWorld::Impl::standalone
     // Where it waits in Impl::joining before it enters the broadphase; -1 once it is in.
     int joiningSlot = -1;
     // The step at which the pose or the bounds last changed (see Impl::step).
     std::uint64_t movedAt = 0;
+    // The scale its shape was built at (its centre and sizes are its collider's own).
     Vec3 builtScale{1.0f};
-    Vec3 center{0.0f};
     unsigned poseVersion = 0;
     bool trigger = false;
     bool mesh = false;

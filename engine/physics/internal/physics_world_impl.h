@@ -111,7 +111,7 @@ struct PhysicsWorld::Impl {
     // --- colliders (standalone_volumes.cpp)
     btTransform ColliderPose(const ColliderProxy& proxy) const {
         return btTransform(physics_detail::ToBt(proxy.Owner().Rotation()),
-                           physics_detail::ToBt(proxy.Owner().TransformPoint(proxy.center)));
+                           physics_detail::ToBt(proxy.Owner().TransformPoint(proxy.collider->Center())));
     }
     BodyProxy* BodyOn(const Object& object) const;
     // Solid convex volumes are part of their object's rigid body, if it has one.
