@@ -74,21 +74,19 @@ std::size_t HeapInUse() {
     return info.uordblks + info.hblkhd;
 }
 
-// A long level's enemies: body-less solid boxes that never move, rows of five 0.8 m apart,
-// a row every 2 m.
-std::vector<engine::Object*> PlaceEnemies(int count) {
-    std::vector<engine::Object*> enemies;
-    enemies.reserve(static_cast<std::size_t>(count));
+// A long level's enemies on its track: body-less solid boxes that never move, rows of five
+// 0.8 m apart, a row every 2 m.
+engine::Object& PlaceEnemies(int count) {
+    engine::Object& track = engine::Object::Create("Track");
     for (int i = 0; i < count; ++i) {
-        engine::Object& enemy = engine::Object::Create("Enemy");
+        engine::Object& enemy = engine::Object::Create("Enemy", track);
         enemy.SetPosition(
             {0.8f * static_cast<float>(i % 5 - 2), 0.0f, 10.0f + 2.0f * static_cast<float>(i / 5)});
         auto& box = enemy.AddComponent<engine::BoxCollider>();
         box.SetSize({0.6f, 2.0f, 0.6f});
         box.SetCenter({0.0f, 1.0f, 0.0f});
-        enemies.push_back(&enemy);
     }
-    return enemies;
+    return track;
 }
 
 // Placing N volumes at rest and the step they join at: a level's set-up of its physics. The
@@ -100,12 +98,11 @@ void BM_PhysicsPlaceRestingVolumes(benchmark::State& state) {
     double held = 0.0;
     for (auto _ : state) {
         const std::size_t before = HeapInUse();
-        std::vector<engine::Object*> enemies = PlaceEnemies(count);
+        engine::Object& track = PlaceEnemies(count);
         world->PhysicsStep(kStep);
         state.PauseTiming();
         held = static_cast<double>(HeapInUse() - before) / count;
-        for (engine::Object* enemy : enemies)
-            engine::Destroy(*enemy);
+        engine::Destroy(track);
         engine.RunFrame();
         state.ResumeTiming();
     }
