@@ -67,20 +67,28 @@ struct EaseCurve {
 // The share of the way at progress t in [0, 1] with the given parameters (NaN: default).
 float EaseValue(Ease ease, float t, float amplitude = kEaseDefault, float period = kEaseDefault);
 
-inline float EaseCurve::Evaluate(float t) const {
-    // The curves most tweens use, inside the ends, without a call (the same arithmetic).
-    if (t > 0.0f && t < 1.0f) {
-        switch (ease) {
-            case Ease::Linear:
-                return t;
-            case Ease::InQuad:
-                return t * t;
-            case Ease::OutQuad:
-                return -t * (t - 2.0f);
-            default:
-                break;
-        }
+// The curves most tweens use, inside the ends, without a call: true with `share` set, or
+// false when EaseValue gives the share.
+inline bool EaseWithoutCall(Ease ease, float t, float& share) {
+    if (!(t > 0.0f && t < 1.0f)) return false;
+    switch (ease) {
+        case Ease::Linear:
+            share = t;
+            return true;
+        case Ease::InQuad:
+            share = t * t;
+            return true;
+        case Ease::OutQuad:
+            share = -t * (t - 2.0f);
+            return true;
+        default:
+            return false;
     }
+}
+
+inline float EaseCurve::Evaluate(float t) const {
+    float share = 0.0f;
+    if (EaseWithoutCall(ease, t, share)) return share;
     return EaseValue(ease, t, amplitude, period);
 }
 

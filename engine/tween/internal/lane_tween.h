@@ -17,7 +17,7 @@ namespace engine::detail {
 // The on/off state of a tween in a lane, one bit each.
 enum LaneFlag : std::uint8_t {
     kLaneYoyo = 1 << 0,      // every other pass plays backwards
-    kLaneStarted = 1 << 1,   // the start value is read (or was given)
+    kLaneFresh = 1 << 1,     // not started: the start value is still to be read (or was given)
     kLaneRealTime = 1 << 2,  // steps by the real frame time
     kLaneSnapping = 1 << 3,  // writes whole units
     kLanePaused = 1 << 4,
@@ -26,6 +26,8 @@ enum LaneFlag : std::uint8_t {
     kLaneDelayed = 1 << 7,  // waits its delay (kept with the rest) before it plays
     // None of these: the common case is one test.
     kLaneIdle = kLanePaused | kLaneEnded | kLaneGeneral,
+    // Before it plays: its delay or its first step.
+    kLaneWaiting = kLaneDelayed | kLaneFresh,
 };
 
 // What a step reads and writes.

@@ -73,7 +73,7 @@ public:
         tween.target = sink.target;
         tween.write = sink.write;
         tween.hot = HotOffset(sink);
-        tween.Set(kLaneStarted, core.started);
+        tween.Set(kLaneFresh, !core.started);
         rest.read = sink.read;
         rest.life = driver.Owner();
         rest.slot = core.self;
@@ -96,7 +96,7 @@ public:
         tween.Set(kLaneRealTime, core.ignoreTimeScale);
         tween.Set(kLaneSnapping, driver.Snapping());
         tween.Set(kLanePaused, core.paused);
-        if (!tween.Has(kLaneStarted)) {
+        if (tween.Has(kLaneFresh)) {
             tween.start = driver.Start();
             rest.hasFrom = driver.HasFrom();
         }
@@ -130,7 +130,7 @@ public:
     void Pull(std::uint32_t index, TweenCore& core, SinkDriver<T>& driver) const {
         const LaneTween<T>& tween = tweens_[index];
         core.elapsed = tween.elapsed;
-        core.started = tween.Has(kLaneStarted);
+        core.started = !tween.Has(kLaneFresh);
         driver.SetStart(tween.start, rest_[index].hasFrom);
         if (!core.started) return;
         const double position =
@@ -177,14 +177,16 @@ public:
             tween.elapsed += tween.Has(kLaneRealTime) ? realFrameTime : frameTime;
             // Without a delay the position is the elapsed time itself (x − 0 is x).
             double position = tween.elapsed;
-            if (tween.Has(kLaneDelayed)) {
-                position -= rest_[i].delay;
-                if (position < 0.0) continue;
-            }
-            if (!tween.Has(kLaneStarted)) {
-                tween.Set(kLaneStarted, true);
+            if (tween.Has(kLaneWaiting)) {
                 const LaneTweenRest<T>& rest = rest_[i];
-                if (!rest.hasFrom) tween.start = rest.read(tween.target);
+                if (tween.Has(kLaneDelayed)) {
+                    position -= rest.delay;
+                    if (position < 0.0) continue;
+                }
+                if (tween.Has(kLaneFresh)) {
+                    tween.Set(kLaneFresh, false);
+                    if (!rest.hasFrom) tween.start = rest.read(tween.target);
+                }
             }
             const double total = TotalTime(tween.duration, tween.loops);
             const bool done = position >= total - kTweenTimeEpsilon;
@@ -225,8 +227,10 @@ private:
     // The easing reads its parameters (apart from the record) only for the curves that use them.
     float Eased(std::uint32_t index, float progress) const {
         const Ease ease = static_cast<Ease>(tweens_[index].ease);
-        if (!UsesParameters(ease)) return EaseCurve{ease, kEaseDefault, kEaseDefault}.Evaluate(progress);
-        return EaseCurve{ease, rest_[index].amplitude, rest_[index].period}.Evaluate(progress);
+        float share = 0.0f;
+        if (EaseWithoutCall(ease, progress, share)) return share;
+        if (!UsesParameters(ease)) return EaseValue(ease, progress);
+        return EaseValue(ease, progress, rest_[index].amplitude, rest_[index].period);
     }
 
     void Prefetch(std::uint32_t index, bool life) const {
