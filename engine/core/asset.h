@@ -26,6 +26,13 @@ public:
     static bool Register(std::type_index type, Loader loader);
     // Throws ContentError when the type has no loader or the loader fails.
     static std::shared_ptr<Asset> Load(std::type_index type, const std::string& path);
+
+    // A type whose assets can be read when first used registers a second loader that only
+    // makes sure the asset is there (a misspelt path still fails with the content naming it)
+    // and returns the asset unread.
+    static bool RegisterWhenUsed(std::type_index type, Loader loader);
+    // Through that loader; a type without one is loaded at once.
+    static std::shared_ptr<Asset> LoadWhenUsed(std::type_index type, const std::string& path);
 };
 
 }  // namespace engine

@@ -171,6 +171,16 @@ std::shared_ptr<Asset> Engine::LoadAsset(const std::type_index& type, std::strin
     return asset;
 }
 
+std::shared_ptr<Asset> Engine::LoadAssetWhenUsed(const std::type_index& type, std::string_view path) {
+    assetKey_.assign(type.name()).append("|").append(path);
+    auto it = assets_.find(assetKey_);
+    if (it != assets_.end()) return it->second;
+    std::string key = assetKey_;
+    std::shared_ptr<Asset> asset = AssetLoaders::LoadWhenUsed(type, std::string(path));
+    assets_.emplace(std::move(key), asset);
+    return asset;
+}
+
 // --- component lifecycle
 
 void Engine::ActivateTree(Object& object) {

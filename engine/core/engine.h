@@ -127,6 +127,10 @@ public:
     std::shared_ptr<T> Load(const std::string& path) {
         return std::static_pointer_cast<T>(LoadAsset(typeid(T), path));
     }
+    // The same asset, for content that names many of which few are used (the level's
+    // layouts): a type that can (a template) is read when first used, so its content errors
+    // show then; it is still one asset per path and type, shared with LoadAsset.
+    std::shared_ptr<Asset> LoadAssetWhenUsed(const std::type_index& type, std::string_view path);
 
     // --- the frame
     void RunFrame();

@@ -211,7 +211,10 @@ void Read(const TypeDesc& desc, void* field, ContentValue value, ReadContext& co
             }
             if (!value.IsString()) Fail(context, label, "expected an asset path, found " + value.Dump());
             try {
-                desc.setAsset(field, Engine::Current().LoadAsset(desc.assetType(), value.String()));
+                Engine& engine = Engine::Current();
+                desc.setAsset(field, context.assetsReadWhenUsed
+                                         ? engine.LoadAssetWhenUsed(desc.assetType(), value.String())
+                                         : engine.LoadAsset(desc.assetType(), value.String()));
             } catch (const ContentError& error) {
                 Fail(context, label, error.what());
             }
@@ -293,7 +296,9 @@ void ReadFields(const TypeInfo& type, void* owner, ContentValue fields, ReadCont
         const FieldLabel label{nullptr, member.key};
         const FieldInfo* field = type.FindField(member.key);
         if (!field) Fail(context, label, "no such field in " + type.name);
+        context.assetsReadWhenUsed = field->assetsReadWhenUsed;
         Read(*field->desc, field->address(owner), member.value, context, label);
+        context.assetsReadWhenUsed = false;
     });
 }
 

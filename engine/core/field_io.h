@@ -32,6 +32,8 @@ struct ReadContext {
         std::string fieldName;
     };
     std::vector<PendingRef> pendingRefs;
+    // Set while a field whose assets are read when first used is read.
+    bool assetsReadWhenUsed = false;
 };
 
 // Reads every key of `fields` into the record or component at `owner`; an unknown key or a

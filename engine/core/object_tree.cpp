@@ -1,5 +1,6 @@
 #include "engine/core/object_tree.h"
 
+#include <filesystem>
 #include <set>
 #include <unordered_map>
 
@@ -409,13 +410,29 @@ Object& InstantiateOnce(Template& original, const Vec3& position, const Quat& ro
 }
 
 namespace {
-const bool kTemplateLoader = AssetLoaders::Register(typeid(Template), [](const std::string& path) {
+
+std::string TemplateLocation(const std::string& path) {
     std::string file = path;
     if (file.size() < 5 || file.substr(file.size() - 5) != ".json") file += ".json";
-    std::string location = Engine::Current().ContentPath(file);
+    return Engine::Current().ContentPath(file);
+}
+
+const bool kTemplateLoader = AssetLoaders::Register(typeid(Template), [](const std::string& path) {
+    std::string location = TemplateLocation(path);
     std::unique_ptr<Object> root = ReadTemplateFile(location);
     return std::make_shared<Template>(std::move(root), std::move(location));
 });
+
+// Read when its tree is first needed: only a file that is not there fails now.
+const bool kTemplateWhenUsedLoader =
+    AssetLoaders::RegisterWhenUsed(typeid(Template), [](const std::string& path) {
+        std::string location = TemplateLocation(path);
+        std::error_code error;
+        if (!std::filesystem::is_regular_file(location, error))
+            throw ContentError(location, "", "", "cannot open the file");
+        return std::make_shared<Template>(nullptr, std::move(location));
+    });
+
 }  // namespace
 
 }  // namespace engine

@@ -36,7 +36,8 @@ class Object;
 class Template final : public Asset {
 public:
     explicit Template(std::unique_ptr<Object> root);
-    // Read from `file`, which it reads again when its tree was handed over (TakeRoot).
+    // Read from `file`, which it reads again when its tree was handed over (TakeRoot); with no
+    // root, the file is first read when the tree is needed.
     Template(std::unique_ptr<Object> root, std::string file);
     ~Template() override;
     // Throws ContentError when the tree was handed over and its file no longer reads.

@@ -43,7 +43,14 @@ struct FieldInfo {
     // A whole-number field narrower than its type (a physics layer): its own description, with
     // the range content may give it.
     std::shared_ptr<const TypeDesc> narrowedDesc;
+    // The assets it names are found when content is read but read only when first used (see
+    // Engine::LoadAssetWhenUsed).
+    bool assetsReadWhenUsed = false;
 };
+
+// Marks a field whose assets are read when first used: type.Field<&M::levels>(kReadWhenUsed).
+struct ReadWhenUsed {};
+inline constexpr ReadWhenUsed kReadWhenUsed{};
 
 struct OperationInfo {
     std::string name;
@@ -155,6 +162,15 @@ public:
         narrowed->maxInt = std::min(max, narrowed->maxInt);
         field.narrowedDesc = narrowed;
         field.desc = narrowed.get();
+        return *this;
+    }
+
+    // A field naming assets (a template, or a list of them) of which a run uses few: each is
+    // read when it is first used, not with the content that names it.
+    template <auto Member>
+    TypeBuilder& Field(ReadWhenUsed) {
+        Field<Member>();
+        info_.fields.back().assetsReadWhenUsed = true;
         return *this;
     }
 

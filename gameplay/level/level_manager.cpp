@@ -2,14 +2,13 @@
 
 #include <cmath>
 
-#include "engine/core/content_error.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/object.h"
 #include "engine/core/saturating.h"
 #include "gameplay/finish/camera_controller.h"
+#include "gameplay/level/layout_check.h"
 #include "gameplay/level/level.h"
-#include "gameplay/path/player_path_follower.h"
 #include "gameplay/player/player.h"
 #include "gameplay/services.h"
 #include "gameplay/sfx/sfx_manager.h"
@@ -20,7 +19,7 @@ engine::Ref<LevelManager> LevelManager::Instance;
 
 VELKAR_REFLECT(Velkar::LevelManager) {
     type.Field<&LevelManager::cameraController>()
-        .Field<&LevelManager::levels>()
+        .Field<&LevelManager::levels>(engine::kReadWhenUsed)
         .Field<&LevelManager::loadTestLevel>()
         .Field<&LevelManager::testLevel>()
         .Operation("Win", &LevelManager::Win)
@@ -44,38 +43,6 @@ void LevelManager::OnCreate() {
     player_ = engine::FindFirstActive<Velkar::Player>();
     LoadLevel();
 }
-
-namespace {
-
-// A layout that cannot be played is refused before anything of it is built.
-void CheckLayout(const engine::Template& layout) {
-    const engine::Object& root = layout.Root();
-    const std::string file = layout.Path();
-    const Velkar::Level* level = root.GetComponent<Velkar::Level>();
-    if (!level) throw engine::ContentError(file, root.Name(), "", "the layout's root carries no Level");
-    const PlayerPathFollower* first = level->StartPlayerPathFollower();
-    if (!first) {
-        throw engine::ContentError(file, root.Name(), "Level.startPlayerPathFollower",
-                                   "the layout has no first road");
-    }
-    int roads = 0;
-    for (const PlayerPathFollower* road = first; road; road = road->NextConnectedPathFollower()) {
-        if (!road->HasRoad()) {
-            throw engine::ContentError(file, road->GetObject().Path(), "PlayerPathFollower.target",
-                                       "the road has no spline shape");
-        }
-        if (++roads > 1000) {
-            throw engine::ContentError(file, road->GetObject().Path(),
-                                       "PlayerPathFollower.nextConnectedPathFollower",
-                                       "the chain of roads loops back on itself");
-        }
-    }
-    if (!level->FinalPoint()) {
-        throw engine::ContentError(file, root.Name(), "Level.finalPoint", "the layout has no final point");
-    }
-}
-
-}  // namespace
 
 void LevelManager::LoadLevel() {
     // The command line's --test-layout is the designer's test switch.
@@ -110,11 +77,6 @@ void LevelManager::LoadLevel() {
     engine::Object& built =
         engine::InstantiateOnce(*layout, engine::Vec3(0.0f), engine::Quat(1.0f, 0.0f, 0.0f, 0.0f));
     currentLevel_ = built.GetComponent<Velkar::Level>();
-    // The level scene names every layout of the game but builds one: the others are read
-    // again from their files when one is played, instead of being held all along.
-    for (const std::shared_ptr<engine::Template>& other : levels) {
-        if (other) other->ReleaseStoredTree();
-    }
 }
 
 void LevelManager::OnSceneStart() {

@@ -36,7 +36,7 @@ public:
     int EarnedMoneys = 0;
 
     engine::Ref<Velkar::CameraController> cameraController;
-    // The layouts in play order.
+    // The layouts in play order; each is read when it is first played.
     std::vector<std::shared_ptr<engine::Template>> levels;
     bool loadTestLevel = false;
     std::shared_ptr<engine::Template> testLevel;

@@ -122,6 +122,7 @@ LevelFixture::LevelFixture(LevelOptions options) {
     engineOptions.fixedStep = 1.0 / 60;
     engineOptions.dataDir = data_.Dir();
     engineOptions.settings["audio"] = "virtual";
+    engineOptions.contentDir = options.contentDir;
     if (options.layout) {
         layouts_.Write("Test.json", options.layout->Json().dump(1));
         engineOptions.settings["testLayout"] = (layouts_.Root() / "Test.json").string();

@@ -62,6 +62,8 @@ struct LevelOptions {
     std::string layoutFile;
     // The autoplay bot drives the pointer instead of the test.
     bool autoplay = false;
+    // A content folder played instead of the shipped one.
+    std::string contentDir;
 };
 
 class LevelFixture {
