@@ -26,8 +26,9 @@ bool Component::IsActiveAndEnabled() const {
 RoutineHandle Component::StartRoutine(Routine routine) {
     RoutineHandle handle = Engine::Current().Routines().Start(std::move(routine), this);
     if (handle.IsRunning()) {
-        std::erase_if(routines_, [](const RoutineHandle& h) { return !h.IsRunning(); });
-        routines_.push_back(handle);
+        if (!routines_) routines_ = std::make_unique<std::vector<RoutineHandle>>();
+        std::erase_if(*routines_, [](const RoutineHandle& h) { return !h.IsRunning(); });
+        routines_->push_back(handle);
     }
     return handle;
 }
@@ -39,8 +40,9 @@ void Component::StopRoutine(const RoutineHandle& handle) {
 
 void Component::StopAllRoutines() {
     if (!Engine::HasCurrent()) return;
+    if (!routines_) return;
     std::vector<RoutineHandle> handles;
-    handles.swap(routines_);
+    handles.swap(*routines_);
     for (const RoutineHandle& handle : handles)
         Engine::Current().Routines().Stop(handle);
 }

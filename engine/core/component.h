@@ -16,6 +16,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <type_traits>
 #include <typeinfo>
 #include <vector>
@@ -77,16 +78,18 @@ private:
     template <class T>
     friend constexpr std::uint8_t MomentMaskOf();
 
-    Object* object_ = nullptr;
-    const TypeInfo* type_ = nullptr;
+    // The flags first: they fill the room the lifetime base leaves at its end.
     std::uint8_t moments_ = 0;
     bool enabled_ = true;
     bool created_ = false;
     bool started_ = false;
     bool activated_ = false;  // OnActivated ran and OnDeactivated has not yet
     bool destroyed_ = false;
+    Object* object_ = nullptr;
+    const TypeInfo* type_ = nullptr;
     int listSlot_[4] = {-1, -1, -1, -1};  // positions in the engine's per-moment lists
-    std::vector<RoutineHandle> routines_;
+    // Made by the first routine started: most components never start one.
+    std::unique_ptr<std::vector<RoutineHandle>> routines_;
 };
 
 // Which moments a component type overrides, so the frame loop visits only those.

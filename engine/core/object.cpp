@@ -218,11 +218,8 @@ void Object::SetParent(Object* parent, bool keepWorldPose) {
 
 // --- transform
 
-void Object::MarkPoseDirty() {
-    worldDirty_ = true;
-    ++poseVersion_;
-    for (PoseListener* listener : poseListeners_)
-        listener->PoseChanged();
+void Object::TellPoseChanged() {
+    poseListeners_.ForEach([](PoseListener& listener) { listener.PoseChanged(); });
     for (auto& child : children_)
         child->MarkPoseDirty();
 }
@@ -232,12 +229,11 @@ unsigned Object::PoseVersion() const {
 }
 
 void Object::AddPoseListener(PoseListener& listener) {
-    poseListeners_.push_back(&listener);
+    poseListeners_.Add(listener);
 }
 
 void Object::RemovePoseListener(PoseListener& listener) {
-    auto found = std::find(poseListeners_.begin(), poseListeners_.end(), &listener);
-    if (found != poseListeners_.end()) poseListeners_.erase(found);
+    poseListeners_.Remove(listener);
 }
 
 Vec3 Object::LocalEulerAngles() const {

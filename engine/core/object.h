@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/core/component.h"
+#include "engine/core/internal/pose_listener_list.h"
 #include "engine/core/lifetime.h"
 #include "engine/core/math.h"
 
@@ -186,16 +187,26 @@ private:
     }
 
     void Attach(std::unique_ptr<Component> component);
-    void MarkPoseDirty();
+    // Every pose setter calls it (a tween's, every frame): an object nobody listens to and
+    // without children only marks itself.
+    void MarkPoseDirty() {
+        worldDirty_ = true;
+        ++poseVersion_;
+        if (!poseListeners_.Empty() || !children_.empty()) [[unlikely]]
+            TellPoseChanged();
+    }
+    void TellPoseChanged();
     void RefreshActivation(bool parentActive);
     void SetSceneRecursive(Scene* scene);
 
-    std::string name_;
+    // The flags first: they fill the room the lifetime base leaves at its end.
     bool activeSelf_ = true;
     bool activeInHierarchy_ = true;
     bool destroyed_ = false;
+    mutable bool worldDirty_ = true;
     Scene* scene_ = nullptr;
     Object* parent_ = nullptr;
+    std::string name_;
     std::vector<std::unique_ptr<Component>> components_;
 
     // The local pose and what a change of it touches, side by side: a long level's tweens
@@ -203,9 +214,8 @@ private:
     Vec3 localPosition_{0.0f};
     Quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
     Vec3 localScale_{1.0f};
-    mutable bool worldDirty_ = true;
     unsigned poseVersion_ = 0;
-    std::vector<PoseListener*> poseListeners_;
+    detail::PoseListenerList poseListeners_;
     std::vector<std::unique_ptr<Object>> children_;
     mutable Mat4 localToWorld_{1.0f};
 };

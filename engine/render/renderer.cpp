@@ -20,12 +20,12 @@ void Renderer::SetSharedMaterial(int slot, std::shared_ptr<Material> material) {
     const auto index = static_cast<std::size_t>(slot);
     if (index >= materials_.size()) materials_.resize(index + 1);
     materials_[index] = std::move(material);
-    if (index < ownsCopy_.size()) ownsCopy_[index] = false;
+    if (ownsCopy_ && index < ownsCopy_->size()) (*ownsCopy_)[index] = false;
 }
 
 void Renderer::SetSharedMaterials(std::vector<std::shared_ptr<Material>> list) {
     materials_ = std::move(list);
-    ownsCopy_.clear();
+    ownsCopy_.reset();
 }
 
 void Renderer::SetAllMaterials(const std::shared_ptr<Material>& material) {
@@ -39,12 +39,14 @@ std::shared_ptr<Material> Renderer::GetMaterial(int slot) {
                           GetObject().Path());
     const auto index = static_cast<std::size_t>(slot);
     if (index >= materials_.size()) materials_.resize(index + 1);
-    if (ownsCopy_.size() < materials_.size()) ownsCopy_.resize(materials_.size(), false);
+    if (!ownsCopy_) ownsCopy_ = std::make_unique<std::vector<bool>>();
+    std::vector<bool>& owns = *ownsCopy_;
+    if (owns.size() < materials_.size()) owns.resize(materials_.size(), false);
     // A copy that came along from a template original belongs to that original: copy again.
-    if (!ownsCopy_[index]) {
+    if (!owns[index]) {
         const std::shared_ptr<Material>& shared = materials_[index] ? materials_[index] : Material::Default();
         materials_[index] = shared->Copy();
-        ownsCopy_[index] = true;
+        owns[index] = true;
     }
     return materials_[index];
 }

@@ -47,8 +47,9 @@ protected:
     std::vector<std::shared_ptr<Material>> materials_;
 
 private:
-    // Slots holding a copy this renderer made (index = slot).
-    std::vector<bool> ownsCopy_;
+    // Slots holding a copy this renderer made (index = slot); made with the first copy, as
+    // most renderers of a level never make one.
+    std::unique_ptr<std::vector<bool>> ownsCopy_;
 };
 
 }  // namespace engine
