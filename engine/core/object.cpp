@@ -11,7 +11,7 @@
 
 namespace engine {
 
-Object::Object(std::string name) : name_(std::move(name)) {}
+Object::Object(std::string_view name) : name_(name) {}
 
 Object::~Object() {
     // Children and components go first, while this object is still whole.
@@ -131,7 +131,7 @@ Object* Object::Find(std::string_view path) const {
         if (name.empty()) continue;
         const Object* next = nullptr;
         for (const auto& child : at->children_) {
-            if (!child->destroyed_ && child->name_ == name) {
+            if (!child->destroyed_ && child->Name() == name) {
                 next = child.get();
                 break;
             }
@@ -150,7 +150,7 @@ bool Object::IsChildOf(const Object& ancestor) const {
 }
 
 std::string Object::Path() const {
-    return parent_ ? parent_->Path() + "/" + name_ : name_;
+    return parent_ ? parent_->Path() + "/" + Name() : Name();
 }
 
 void Object::SetSceneRecursive(Scene* scene) {

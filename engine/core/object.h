@@ -13,6 +13,7 @@
 #include "engine/core/internal/pose_listener_list.h"
 #include "engine/core/lifetime.h"
 #include "engine/core/math.h"
+#include "engine/core/shared_name.h"
 
 namespace engine {
 
@@ -33,7 +34,7 @@ protected:
 
 class Object final : public Lifetimed {
 public:
-    explicit Object(std::string name = "Object");
+    explicit Object(std::string_view name = "Object");
     ~Object() override;
 
     // A new root object in the active scene of the running engine.
@@ -41,8 +42,8 @@ public:
     // A new child of `parent` (in its scene); keeps the child's local pose at identity.
     static Object& Create(std::string name, Object& parent);
 
-    const std::string& Name() const { return name_; }
-    void SetName(std::string name) { name_ = std::move(name); }
+    const std::string& Name() const { return name_.Text(); }
+    void SetName(std::string name) { name_ = std::string_view(name); }
 
     // Active-in-hierarchy = own flag and every parent's.
     bool ActiveSelf() const { return activeSelf_; }
@@ -186,6 +187,9 @@ private:
         }
     }
 
+    // A copy's, under its original's name.
+    explicit Object(const SharedName& name) : name_(name) {}
+
     void Attach(std::unique_ptr<Component> component);
     // Every pose setter calls it (a tween's, every frame): an object nobody listens to and
     // without children only marks itself.
@@ -206,7 +210,7 @@ private:
     mutable bool worldDirty_ = true;
     Scene* scene_ = nullptr;
     Object* parent_ = nullptr;
-    std::string name_;
+    SharedName name_;
     std::vector<std::unique_ptr<Component>> components_;
 
     // The local pose and what a change of it touches, side by side: a long level's tweens

@@ -68,9 +68,9 @@ public:
             object = CopyTree(stored->Root());
             if (!name.empty()) object->name_ = name;
         } else {
-            object = std::make_unique<Object>(name.empty() ? std::string("Object") : std::string(name));
+            object = std::make_unique<Object>(name.empty() ? std::string_view("Object") : name);
         }
-        EnterPath(parentPathLength, parent, object->name_);
+        EnterPath(parentPathLength, parent, object->Name());
         object->parent_ = const_cast<Object*>(parent);
 
         if (keys.id.Exists()) {
@@ -124,7 +124,7 @@ public:
             }
             if (!pending.desc->setRefToObject(pending.field, target)) {
                 Fail(pending.fieldName,
-                     "object '" + target->name_ + "' has no component of the field's type");
+                     "object '" + target->Name() + "' has no component of the field's type");
             }
         }
         context_.pendingRefs.clear();
@@ -333,7 +333,7 @@ private:
     static std::unique_ptr<Object> CopyShape(
         const Object& from, Object* parent, RemapTable& remap,
         std::vector<std::pair<const Component*, Component*>>& components) {
-        auto to = std::make_unique<Object>(from.Name());
+        std::unique_ptr<Object> to(new Object(from.name_));
         to->parent_ = parent;
         to->activeSelf_ = from.activeSelf_;
         to->activeInHierarchy_ = from.activeSelf_ && (!parent || parent->activeInHierarchy_);

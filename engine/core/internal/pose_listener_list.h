@@ -64,9 +64,7 @@ public:
 private:
     static constexpr std::uintptr_t kManyBit = 1;
 
-    PoseListener* One() const {
-        return word_ & kManyBit ? nullptr : reinterpret_cast<PoseListener*>(word_);
-    }
+    PoseListener* One() const { return word_ & kManyBit ? nullptr : reinterpret_cast<PoseListener*>(word_); }
     std::vector<PoseListener*>* Many() const {
         return word_ & kManyBit ? reinterpret_cast<std::vector<PoseListener*>*>(word_ & ~kManyBit) : nullptr;
     }
