@@ -8,6 +8,10 @@
 //   - what moved (a standalone volume, any rigid body) looks for them with its bounds.
 // A volume that moves leaves the tree for the broadphase; a solid one that a dynamic body
 // comes near enters the broadphase too, so that Bullet pushes the body off it.
+#include <algorithm>
+#include <cstdint>
+
+#include "engine/physics/internal/interleaved_order.h"
 #include "engine/physics/internal/physics_world_impl.h"
 #include "engine/physics/internal/shape_overlap.h"
 
@@ -29,6 +33,79 @@ btDbvtVolume Bounds(const btCollisionShape& shape, const btTransform& pose) {
     shape.getAabb(pose, low, high);
     const btVector3 margin(gContactBreakingThreshold, gContactBreakingThreshold, gContactBreakingThreshold);
     return btDbvtVolume::FromMM(low - margin, high + margin);
+}
+
+struct Arrival {
+    btDbvtVolume bounds;
+    std::uint64_t place = 0;  // along a curve through space that keeps neighbours near
+    physics_detail::ColliderProxy* proxy = nullptr;
+};
+
+// The low 21 bits of v, each moved to every third bit.
+std::uint64_t SpreadBits(std::uint64_t v) {
+    v &= 0x1fffff;
+    v = (v | v << 32) & 0x1f00000000ffffull;
+    v = (v | v << 16) & 0x1f0000ff0000ffull;
+    v = (v | v << 8) & 0x100f00f00f00f00full;
+    v = (v | v << 4) & 0x10c30c30c30c30c3ull;
+    v = (v | v << 2) & 0x1249249249249249ull;
+    return v;
+}
+
+// Each arrival's place on a Morton curve through the arrivals' bounds (x, y and z bits
+// interleaved), so that sorting by it puts neighbours together.
+void SetPlaces(std::vector<Arrival>& arrivals) {
+    btVector3 low = arrivals.front().bounds.Center();
+    btVector3 high = low;
+    for (const Arrival& arrival : arrivals) {
+        low.setMin(arrival.bounds.Center());
+        high.setMax(arrival.bounds.Center());
+    }
+    constexpr float kCells = static_cast<float>((1 << 21) - 1);
+    const btVector3 extent = high - low;
+    for (Arrival& arrival : arrivals) {
+        const btVector3 at = arrival.bounds.Center() - low;
+        std::uint64_t place = 0;
+        for (int axis = 0; axis < 3; ++axis) {
+            float cell = extent[axis] > 0.0f ? at[axis] / extent[axis] * kCells : 0.0f;
+            cell = cell >= 0.0f ? std::min(cell, kCells) : 0.0f;  // a NaN goes to 0 too
+            place |= SpreadBits(static_cast<std::uint64_t>(cell)) << axis;
+        }
+        arrival.place = place;
+    }
+}
+
+// Many arrivals enter the tree in an order that keeps it balanced and its walks in the cache:
+// sorted along the curve, one in every kRun first, interleaved over the whole (a skeleton of
+// the tree), then the rest run by run, each run interleaved in itself; the runs' leaves go
+// where the last run's went, down a path the cache still holds. Interleaved over the whole
+// list instead, each of a large level's insertions misses the cache at every level of the tree.
+void InsertInBulk(btDbvt& tree, std::vector<Arrival>& arrivals) {
+    constexpr std::size_t kRun = 64;
+    auto insert = [&tree](const Arrival& arrival) {
+        arrival.proxy->restingLeaf = tree.insert(arrival.bounds, arrival.proxy);
+    };
+    const std::size_t count = arrivals.size();
+    if (count < 4 * kRun) {
+        const std::size_t stride = physics_detail::InterleaveStride(count);
+        for (std::size_t i = 0; i < count; ++i)
+            insert(arrivals[i * stride % count]);
+        return;
+    }
+    SetPlaces(arrivals);
+    std::sort(arrivals.begin(), arrivals.end(),
+              [](const Arrival& a, const Arrival& b) { return a.place < b.place; });
+    const std::size_t runs = (count + kRun - 1) / kRun;
+    const std::size_t runStride = physics_detail::InterleaveStride(runs);
+    for (std::size_t i = 0; i < runs; ++i)
+        insert(arrivals[i * runStride % runs * kRun]);
+    for (std::size_t run = 0; run < runs; ++run) {
+        const std::size_t first = run * kRun + 1;
+        const std::size_t rest = std::min(count, first + kRun - 1) - first;
+        const std::size_t stride = physics_detail::InterleaveStride(rest);
+        for (std::size_t i = 0; i < rest; ++i)
+            insert(arrivals[first + i * stride % rest]);
+    }
 }
 
 // Hands each leaf a tree search finds, or each pair of leaves a walk of two trees finds, to `meet`.
@@ -64,8 +141,12 @@ void PhysicsWorld::Impl::MeetStandalone(const ColliderProxy& resting, const Coll
 void PhysicsWorld::Impl::JoinResting(const std::vector<ColliderProxy*>& arriving) {
     if (arriving.empty()) return;
     const std::size_t before = static_cast<std::size_t>(restingVolumes.m_leaves);
-    for (ColliderProxy* proxy : arriving)
-        proxy->restingLeaf = restingVolumes.insert(Bounds(*proxy->shape, ColliderPose(*proxy)), proxy);
+    std::vector<Arrival> arrivals(arriving.size());
+    for (std::size_t i = 0; i < arriving.size(); ++i) {
+        arrivals[i].bounds = Bounds(*arriving[i]->shape, ColliderPose(*arriving[i]));
+        arrivals[i].proxy = arriving[i];
+    }
+    InsertInBulk(restingVolumes, arrivals);
 
     auto arrived = [this](const ColliderProxy& proxy) { return proxy.movedAt == step; };
     auto meetBroadphase = [&](const ColliderProxy& resting, const btDbvtNode* leaf) {

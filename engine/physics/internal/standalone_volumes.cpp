@@ -2,8 +2,8 @@
 // tree (resting_volumes.cpp) or, once they move, the broadphase only; solid ones on an object
 // with a rigid body are part of its shape.
 #include <algorithm>
-#include <numeric>
 
+#include "engine/physics/internal/interleaved_order.h"
 #include "engine/physics/internal/physics_world_impl.h"
 #include "engine/physics/rigid_body.h"
 
@@ -114,24 +114,20 @@ void PhysicsWorld::Impl::QueueJoin(ColliderProxy& proxy) {
     proxy.movedAt = step;
 }
 
-// The volumes placed since the last step enter the broadphase or the resting tree,
-// interleaved: a tree grows one leaf at a time, and leaves arriving in road order (as a level
-// places them) would make it a chain as deep as the level is long.
+// The volumes placed since the last step enter the broadphase, interleaved (see
+// InterleaveStride), or the resting tree.
 void PhysicsWorld::Impl::JoinBroadphase() {
     const std::size_t count = joining.size();
     if (count == 0) return;
-    auto stride = std::max<std::size_t>(1, static_cast<std::size_t>(static_cast<double>(count) * 0.618));
-    while (std::gcd(stride, count) != 1)
-        ++stride;
+    const std::size_t stride = physics_detail::InterleaveStride(count);
     const std::vector<ColliderProxy*> waiting = joining.TakeAll();
     std::vector<ColliderProxy*> resting;
     for (std::size_t i = 0; i < count; ++i) {
         ColliderProxy* proxy = waiting[(i * stride) % count];
-        if (Rests(*proxy)) {
-            resting.push_back(proxy);
-        } else {
-            EnterBroadphase(*proxy);
-        }
+        if (!Rests(*proxy)) EnterBroadphase(*proxy);
+    }
+    for (ColliderProxy* proxy : waiting) {
+        if (Rests(*proxy)) resting.push_back(proxy);
     }
     JoinResting(resting);
 }
