@@ -8,6 +8,7 @@ namespace engine {
 
 // The type of the animated value, so a "from" value of the wrong type is caught.
 enum class TweenValueKind : std::uint8_t { Float, Vec2, Vec3, Color, Quat };
+inline constexpr int kValueKinds = 5;
 
 const char* TweenValueKindName(TweenValueKind kind);
 

@@ -376,11 +376,19 @@ void TweenManager::PlaceNewInLanes() {
     std::vector<StepEntry> fresh(active_.begin() + static_cast<std::ptrdiff_t>(offeredToLanes_),
                                  active_.end());
     active_.resize(offeredToLanes_);
+    // A level makes its tweens in one go: the lanes grow by that many at once instead of
+    // doubling past it (a third of a lane's memory, on average).
+    std::uint32_t joining[kValueKinds] = {};
+    for (const StepEntry& entry : fresh) {
+        if (Joins(Slot(entry.index))) ++joining[static_cast<int>(Slot(entry.index).driver->Kind())];
+    }
+    lanes_->ForEach([&](auto& lane) {
+        using T = typename std::decay_t<decltype(lane)>::Value;
+        lane.Reserve(joining[static_cast<int>(TweenValueKindOf<T>())]);
+    });
     for (const StepEntry& entry : fresh) {
         Core& core = Slot(entry.index);
-        // One whose target is gone already is killed by the general step: a lane only looks
-        // at its targets when one has died since it last looked.
-        if (core.serial == 0 || core.killed || core.started || core.TargetGone() || !FitsALane(core)) {
+        if (!Joins(core)) {
             active_.push_back(entry);
             continue;
         }
@@ -395,6 +403,12 @@ void TweenManager::PlaceNewInLanes() {
         AppendToRun(active_, record.kind, record.lane);
     }
     offeredToLanes_ = active_.size();
+}
+
+bool TweenManager::Joins(const Core& core) const {
+    // One whose target is gone already is killed by the general step: a lane only looks at
+    // its targets when one has died since it last looked.
+    return core.serial != 0 && !core.killed && !core.started && !core.TargetGone() && FitsALane(core);
 }
 
 void TweenManager::AppendToRun(std::vector<StepEntry>& entries, TweenValueKind kind, std::uint32_t record) {
@@ -644,7 +658,7 @@ void TweenManager::Compact() {
     kept.reserve(active_.size());
     std::size_t keptOffered = 0;
     // Lane records move down in step with the list: each lane's records are in list order.
-    std::uint32_t keptInLane[5] = {};
+    std::uint32_t keptInLane[kValueKinds] = {};
     for (std::size_t i = 0; i < active_.size(); ++i) {
         if (i == offeredToLanes_) keptOffered = kept.size();
         const StepEntry entry = active_[i];

@@ -104,6 +104,8 @@ private:
 
     void PlaceNewInLanes();
     bool FitsALane(const Core& core) const;
+    // A new tween that the lanes take over at the step.
+    bool Joins(const Core& core) const;
     void StepGeneral(Core& core, float frameTime, float realFrameTime);
     void PullFromLane(Core& core);
 

@@ -8,6 +8,7 @@
 // the step order stays the same.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -211,6 +212,14 @@ public:
         if (from == to) return;
         tweens_[to] = tweens_[from];
         rest_[to] = std::move(rest_[from]);
+    }
+    // Room for `more` records, exactly when that is more than doubling would give.
+    void Reserve(std::uint32_t more) {
+        const std::size_t size = tweens_.size() + more;
+        if (size <= tweens_.capacity()) return;
+        const std::size_t room = std::max(size, 2 * tweens_.size());
+        tweens_.reserve(room);
+        rest_.reserve(room);
     }
     void Shrink(std::uint32_t size) {
         tweens_.resize(size);
