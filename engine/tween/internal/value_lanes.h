@@ -11,14 +11,11 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 #include <memory>
 #include <tuple>
-#include <type_traits>
 #include <vector>
 
 #include "engine/core/color.h"
-#include "engine/core/float_bits.h"
 #include "engine/core/lifetime.h"
 #include "engine/core/math.h"
 #include "engine/tween/internal/lane_tween.h"
@@ -27,23 +24,6 @@
 #include "engine/tween/tween_core.h"
 
 namespace engine::detail {
-
-// A 3D vector built as an 8-byte pair and a float. Built from three floats, GCC writes them
-// one by one to the stack and reads the pair back as 8 bytes to pass it in a register, which
-// stalls every step while the store buffer drains.
-template <class T>
-T InRegisters(const T& value) {
-    if constexpr (std::is_same_v<T, Vec3>) {
-        const std::uint64_t xy = static_cast<std::uint64_t>(FloatBits(value.x)) |
-                                 static_cast<std::uint64_t>(FloatBits(value.y)) << 32;
-        Vec3 packed;
-        std::memcpy(&packed, &xy, sizeof xy);
-        packed.z = value.z;
-        return packed;
-    } else {
-        return value;
-    }
-}
 
 template <class T>
 class ValueLane {
@@ -151,6 +131,12 @@ public:
     // target (the lane has ended it), `general(slot)` steps one that went general. Targets
     // are looked at only while the count of ended lives differs from `livesSeen`, when every
     // target was last alive.
+    //
+    // The values of a few tweens are worked out first and written after, in the same order:
+    // with no call among them the arithmetic keeps its state in registers, and a vector's
+    // three floats are long stored when they are passed on as a pair. Whatever reads
+    // what earlier tweens wrote (a first step reading its start, a general tween) waits until
+    // they are written.
     template <class Ended, class General>
     void Step(std::uint32_t first, std::uint32_t count, double frameTime, double realFrameTime,
               std::uint64_t livesSeen, Ended&& ended, General&& general) {
@@ -158,11 +144,13 @@ public:
         constexpr std::uint32_t kAhead = 16;
         const std::uint32_t last = first + count;
         const bool watchLives = LivesEnded() != livesSeen;
+        Writes writes;
         for (std::uint32_t i = first; i < last; ++i) {
             if (i + kAhead < last) Prefetch(i + kAhead, watchLives);
             LaneTween<T>& tween = tweens_[i];
             if (tween.Has(kLaneIdle)) {
                 if (tween.Has(kLaneGeneral)) {
+                    Write(writes, livesSeen, ended);
                     general(rest_[i].slot);
                     continue;
                 }
@@ -186,7 +174,10 @@ public:
                 }
                 if (tween.Has(kLaneFresh)) {
                     tween.Set(kLaneFresh, false);
-                    if (!rest.hasFrom) tween.start = rest.read(tween.target);
+                    if (!rest.hasFrom) {
+                        Write(writes, livesSeen, ended);
+                        tween.start = rest.read(tween.target);
+                    }
                 }
             }
             const double total = TotalTime(tween.duration, tween.loops);
@@ -194,17 +185,12 @@ public:
             const PassPoint at = ValuePassAt(tween.duration, tween.loops, done ? total : position);
             const LoopType loopType = tween.Has(kLaneYoyo) ? LoopType::Yoyo : LoopType::Restart;
             const float eased = Eased(i, PassProgress(tween.duration, loopType, at));
-            // Each branch makes its own value, so a vector goes to the call in registers.
-            if (tween.Has(kLaneSnapping)) {
-                tween.write(tween.target, InRegisters(Snap(Interpolate(tween.start, tween.end, eased))));
-            } else {
-                tween.write(tween.target, InRegisters(Interpolate(tween.start, tween.end, eased)));
-            }
-            if (done) {
-                tween.Set(kLaneEnded, true);
-                ended(rest_[i].slot);
-            }
+            T value = Interpolate(tween.start, tween.end, eased);
+            if (tween.Has(kLaneSnapping)) value = Snap(value);
+            writes.pending[writes.count++] = {value, i, done};
+            if (writes.count == kWritesAtOnce) Write(writes, livesSeen, ended);
         }
+        Write(writes, livesSeen, ended);
     }
 
     // Compaction: `from` is never before `to`.
@@ -227,6 +213,38 @@ public:
     }
 
 private:
+    static constexpr std::uint32_t kWritesAtOnce = 4;
+    // Values worked out and not yet written, in step order.
+    struct Writes {
+        struct Pending {
+            T value;
+            std::uint32_t index;
+            bool done;
+        };
+        Pending pending[kWritesAtOnce];
+        std::uint32_t count = 0;
+    };
+
+    template <class Ended>
+    void Write(Writes& writes, std::uint64_t livesSeen, Ended& ended) {
+        for (std::uint32_t k = 0; k < writes.count; ++k) {
+            const typename Writes::Pending& pending = writes.pending[k];
+            LaneTween<T>& tween = tweens_[pending.index];
+            // A write that ended a life (a target's setter) spares the targets after it.
+            if (LivesEnded() != livesSeen && !rest_[pending.index].life->alive) {
+                tween.Set(kLaneEnded, true);
+                ended(rest_[pending.index].slot);
+                continue;
+            }
+            tween.write(tween.target, pending.value);
+            if (pending.done) {
+                tween.Set(kLaneEnded, true);
+                ended(rest_[pending.index].slot);
+            }
+        }
+        writes.count = 0;
+    }
+
     static std::int16_t HotOffset(const ValueSink<T>& sink) {
         const std::ptrdiff_t offset =
             static_cast<const char*>(sink.hot) - static_cast<const char*>(sink.target);

@@ -168,6 +168,22 @@ TEST(TweenLanesTest, TheLaterTweenOfAValueWinsWhicheverStepPlaysIt) {
     }
 }
 
+TEST(TweenLanesTest, TweensOfOneValueInOneLaneWriteInTheirOrder) {
+    Engine engine({.fixedStep = 0.25});
+    Object& object = Object::Create("Shared");
+    Tween first = tween::LocalMoveX(object, 8.0f, 1.0f).SetEase(Ease::Linear);
+    Tween second = tween::LocalMoveX(object, 4.0f, 1.0f).SetEase(Ease::Linear);
+    engine.RunFrame();
+    // The second starts from what the first wrote in the same step: 2 + 2 / 4.
+    EXPECT_FLOAT_EQ(object.LocalPosition().x, 2.5f);
+    // A callback sends the second to the general step, where it still writes after the
+    // first: from its start of 2 half way to 4, not the first's 4.
+    second.OnStep([] {});
+    engine.RunFrame();
+    EXPECT_FLOAT_EQ(object.LocalPosition().x, 3.0f);
+    EXPECT_TRUE(first.IsPlaying());
+}
+
 TEST(TweenLanesTest, ATweenWhoseObjectIsDestroyedIsSkippedAndNeverTouchesIt) {
     Engine engine({.fixedStep = 0.25});
     Object& doomed = Object::Create("Doomed");
