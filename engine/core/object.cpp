@@ -259,13 +259,17 @@ void Object::SetLocalScale(const Vec3& scale) {
     MarkPoseDirty();
 }
 
-const Mat4& Object::LocalToWorld() const {
+const glm::mat4x3& Object::World() const {
     if (worldDirty_) {
         Mat4 local = ComposeTrs(localPosition_, localRotation_, localScale_);
-        localToWorld_ = parent_ ? parent_->LocalToWorld() * local : local;
+        world_ = parent_ ? parent_->World() * local : glm::mat4x3(local);
         worldDirty_ = false;
     }
-    return localToWorld_;
+    return world_;
+}
+
+Mat4 Object::LocalToWorld() const {
+    return Mat4(World());
 }
 
 Mat4 Object::WorldToLocal() const {
@@ -273,7 +277,7 @@ Mat4 Object::WorldToLocal() const {
 }
 
 Vec3 Object::Position() const {
-    return Vec3(LocalToWorld()[3]);
+    return World()[3];
 }
 
 Quat Object::Rotation() const {
@@ -285,7 +289,7 @@ Vec3 Object::EulerAngles() const {
 }
 
 Vec3 Object::LossyScale() const {
-    const Mat4& m = LocalToWorld();
+    const glm::mat4x3& m = World();
     return {glm::length(Vec3(m[0])), glm::length(Vec3(m[1])), glm::length(Vec3(m[2]))};
 }
 
@@ -307,7 +311,7 @@ void Object::SetPositionAndRotation(const Vec3& position, const Quat& rotation) 
 }
 
 Vec3 Object::TransformPoint(const Vec3& local) const {
-    return Vec3(LocalToWorld() * Vec4(local, 1.0f));
+    return World() * Vec4(local, 1.0f);
 }
 
 Vec3 Object::InverseTransformPoint(const Vec3& world) const {

@@ -94,7 +94,7 @@ public:
     void SetEulerAngles(const Vec3& degrees);
     void SetPositionAndRotation(const Vec3& position, const Quat& rotation);
 
-    const Mat4& LocalToWorld() const;
+    Mat4 LocalToWorld() const;
     Mat4 WorldToLocal() const;
     Vec3 TransformPoint(const Vec3& local) const;
     Vec3 InverseTransformPoint(const Vec3& world) const;
@@ -200,6 +200,7 @@ private:
             TellPoseChanged();
     }
     void TellPoseChanged();
+    const glm::mat4x3& World() const;
     void RefreshActivation(bool parentActive);
     void SetSceneRecursive(Scene* scene);
 
@@ -221,7 +222,9 @@ private:
     unsigned poseVersion_ = 0;
     detail::PoseListenerList poseListeners_;
     std::vector<std::unique_ptr<Object>> children_;
-    mutable Mat4 localToWorld_{1.0f};
+    // The world pose, kept while no pose above or here changes; the bottom row of a pose's
+    // matrix is always 0 0 0 1, so it is not kept.
+    mutable glm::mat4x3 world_{1.0f};
 };
 
 template <class T>

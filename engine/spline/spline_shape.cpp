@@ -32,7 +32,7 @@ void SplineShape::OnCreate() {
     built_ = false;
 }
 
-const Mat4& SplineShape::LocalToWorld() const {
+Mat4 SplineShape::LocalToWorld() const {
     return GetObject().LocalToWorld();
 }
 

@@ -47,7 +47,7 @@ public:
     Vec3 DirectionAtDistance(float distance) const { return Curve().DirectionAtDistance(distance); }
 
     // --- the shape object's transform
-    const Mat4& LocalToWorld() const;
+    Mat4 LocalToWorld() const;
     // Curve 0 at t (shape's own setting) carried into the world.
     Vec3 WorldPointAt(float t) const;
     Vec3 WorldDirectionAt(float t) const;
