@@ -167,9 +167,7 @@ void Object::SetParent(Object* parent, bool keepWorldPose) {
     Quat worldRotation = Rotation();
     Vec3 worldScale = LossyScale();
 
-    std::vector<std::unique_ptr<Object>>* from = parent_  ? &parent_->children_
-                                                 : scene_ ? &scene_->roots_
-                                                          : nullptr;
+    OwnedList<Object>* from = parent_ ? &parent_->children_ : scene_ ? &scene_->roots_ : nullptr;
     std::unique_ptr<Object> self;
     if (from) {
         auto it = std::find_if(from->begin(), from->end(), [&](const auto& o) { return o.get() == this; });

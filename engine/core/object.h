@@ -13,6 +13,7 @@
 #include "engine/core/internal/pose_listener_list.h"
 #include "engine/core/lifetime.h"
 #include "engine/core/math.h"
+#include "engine/core/owned_list.h"
 #include "engine/core/shared_name.h"
 
 namespace engine {
@@ -212,7 +213,7 @@ private:
     Scene* scene_ = nullptr;
     Object* parent_ = nullptr;
     SharedName name_;
-    std::vector<std::unique_ptr<Component>> components_;
+    OwnedList<Component> components_;
 
     // The local pose and what a change of it touches, side by side: a long level's tweens
     // write thousands of poses a frame, and each is then a line or two of memory, not four.
@@ -221,7 +222,7 @@ private:
     Vec3 localScale_{1.0f};
     unsigned poseVersion_ = 0;
     detail::PoseListenerList poseListeners_;
-    std::vector<std::unique_ptr<Object>> children_;
+    OwnedList<Object> children_;
     // The world pose, kept while no pose above or here changes; the bottom row of a pose's
     // matrix is always 0 0 0 1, so it is not kept.
     mutable glm::mat4x3 world_{1.0f};

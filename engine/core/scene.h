@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/owned_list.h"
+
 namespace engine {
 
 class Engine;
@@ -35,7 +37,7 @@ private:
     Engine* engine_;
     std::string name_;
     bool survivesChanges_;
-    std::vector<std::unique_ptr<Object>> roots_;
+    OwnedList<Object> roots_;
 };
 
 }  // namespace engine
