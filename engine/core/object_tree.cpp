@@ -341,6 +341,9 @@ private:
         to->localRotation_ = from.localRotation_;
         to->localScale_ = from.localScale_;
         remap[&from] = to.get();
+        // Sized as the original: a template's enemies are copied many times into a layout.
+        to->components_.reserve(from.components_.size());
+        to->children_.reserve(from.children_.size());
         for (const auto& component : from.components_) {
             if (component->destroyed_) continue;
             const TypeInfo* type = component->type_;
