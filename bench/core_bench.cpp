@@ -44,6 +44,33 @@ void BM_FrameWithSpinners(benchmark::State& state) {
 }
 BENCHMARK(BM_FrameWithSpinners)->Arg(1'000)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMicrosecond);
 
+// Many objects destroyed one by one in one frame, siblings of each other (a level cleared piece by
+// piece): the frame's destruction takes each list of siblings once, however many of it go.
+void BM_DestroySiblingsInOneFrame(benchmark::State& state) {
+    engine::Engine engine(BenchOptions());
+    const auto count = state.range(0);
+    std::vector<engine::Object*> made;
+    for (auto _ : state) {
+        state.PauseTiming();
+        made.clear();
+        engine::Object& parent = engine::Object::Create("Track");
+        for (std::int64_t i = 0; i < count; ++i)
+            made.push_back(&engine::Object::Create("Piece", parent));
+        engine::Object::Create("Kept", parent);
+        engine.RunFrame();
+        state.ResumeTiming();
+        for (engine::Object* object : made)
+            engine::Destroy(*object);
+        engine.RunFrame();
+        state.PauseTiming();
+        engine::Destroy(parent);
+        engine.RunFrame();
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * count);
+}
+BENCHMARK(BM_DestroySiblingsInOneFrame)->Arg(1'000)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
+
 class TempDir {
 public:
     TempDir()

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <unordered_map>
 
 #include "engine/core/asset.h"
 #include "engine/core/content_error.h"
@@ -390,25 +391,56 @@ void Engine::ProcessDestruction() {
 
         std::vector<Object*> queued;
         queued.swap(destroyQueue_);
-        // Only the topmost destroyed objects: their subtrees go with them.
+        // Only the topmost destroyed objects: their subtrees go with them. An object is queued
+        // once (QueueDestroy marks it), so the list has no repeats.
         std::vector<Object*> tops;
         for (Object* object : queued) {
             bool underDestroyed = false;
-            for (Object* at = object->parent_; at; at = at->parent_) {
-                if (at->destroyed_) underDestroyed = true;
-            }
-            if (!underDestroyed && std::find(tops.begin(), tops.end(), object) == tops.end())
-                tops.push_back(object);
+            for (Object* at = object->parent_; at && !underDestroyed; at = at->parent_)
+                underDestroyed = at->destroyed_;
+            if (!underDestroyed) tops.push_back(object);
         }
         for (Object* object : tops)
             RunDestroyCallbacks(*object);
-        for (Object* object : tops) {
-            auto& siblings = object->parent_ ? object->parent_->children_ : object->scene_->roots_;
-            auto it = std::find_if(siblings.begin(), siblings.end(),
-                                   [&](const auto& o) { return o.get() == object; });
-            if (it != siblings.end()) siblings.erase(it);
-        }
+        ReleaseObjects(tops);
     }
+}
+
+// Takes the round's topmost objects out of their parents' and scenes' lists, one pass over each
+// list however many of its objects go (a level cleared object by object in one frame), and
+// frees them in the order they were destroyed. An object a callback of this round destroyed
+// waits for the next round, so only these are taken.
+void Engine::ReleaseObjects(const std::vector<Object*>& tops) {
+    if (tops.size() == 1) {
+        Object* object = tops.front();
+        auto& siblings = object->parent_ ? object->parent_->children_ : object->scene_->roots_;
+        auto it =
+            std::find_if(siblings.begin(), siblings.end(), [&](const auto& o) { return o.get() == object; });
+        if (it != siblings.end()) siblings.erase(it);
+        return;
+    }
+    std::unordered_map<Object*, std::unique_ptr<Object>> taken;
+    taken.reserve(tops.size());
+    std::vector<OwnedList<Object>*> lists;
+    for (Object* object : tops) {
+        taken.emplace(object, nullptr);
+        lists.push_back(object->parent_ ? &object->parent_->children_ : &object->scene_->roots_);
+    }
+    std::sort(lists.begin(), lists.end());
+    lists.erase(std::unique(lists.begin(), lists.end()), lists.end());
+    for (OwnedList<Object>* siblings : lists) {
+        auto* kept =
+            std::remove_if(siblings->begin(), siblings->end(), [&](std::unique_ptr<Object>& sibling) {
+                auto it = taken.find(sibling.get());
+                if (it == taken.end()) return false;
+                it->second = std::move(sibling);
+                return true;
+            });
+        while (siblings->end() != kept)  // the emptied places left at the end
+            siblings->erase(siblings->end() - 1);
+    }
+    for (Object* object : tops)
+        taken[object].reset();
 }
 
 void Engine::DestroyAll() {

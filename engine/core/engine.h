@@ -160,6 +160,7 @@ private:
 
     void RunSceneStarts();
     void ProcessDestruction();
+    void ReleaseObjects(const std::vector<Object*>& tops);
     void RunDestroyCallbacks(Object& object);
     void RunDestroyCallbacks(Component& component);
     void ApplySceneChange();

@@ -10,6 +10,25 @@
 using velkar_test::Journal;
 using velkar_test::MomentRecorder;
 
+namespace lifecycle_test {
+
+// Destroys another object when it is destroyed itself.
+class TakesAlong : public engine::Component {
+    VELKAR_REFLECTED(TakesAlong);
+
+public:
+    engine::Ref<engine::Object> other;
+    void OnDestroyed() override {
+        if (other) engine::Destroy(*other);
+    }
+};
+
+}  // namespace lifecycle_test
+
+VELKAR_REFLECT(lifecycle_test::TakesAlong) {
+    type.Field<&TakesAlong::other>();
+}
+
 namespace {
 
 using Lines = std::vector<std::string>;
@@ -120,6 +139,30 @@ TEST_F(Lifecycle, DestructionReadsAtOnceAndCallsBackAtTheEndOfTheFrame) {
                              "c:destroyed"}));
     EXPECT_EQ(engine->ActiveScene().RootCount(), 1);
     EXPECT_EQ(other.ComponentCount(), 0);
+}
+
+TEST_F(Lifecycle, SiblingsDestroyedInOneFrameLeaveTheRestInOrderAndWhatTheirCallbacksDestroyGoesNext) {
+    Start();
+    MomentRecorder::recordFrames = false;
+    engine::Object& track = engine::Object::Create("Track");
+    std::vector<engine::Object*> pieces;
+    for (const char* name : {"a", "b", "c", "d", "e", "f"}) {
+        pieces.push_back(&engine::Object::Create(name, track));
+        Recorder(*pieces.back(), name);
+    }
+    pieces[1]->AddComponent<lifecycle_test::TakesAlong>().other = pieces[4];
+    engine->RunFrame();
+    Take();
+
+    for (engine::Object* piece : {pieces[3], pieces[1], pieces[5]})
+        engine::Destroy(*piece);
+    engine->RunFrame();
+    // In the order they were destroyed; "e", destroyed by "b" meanwhile, in the round after.
+    EXPECT_EQ(Take(), (Lines{"d:deactivated", "d:destroyed", "b:deactivated", "b:destroyed", "f:deactivated",
+                             "f:destroyed", "e:deactivated", "e:destroyed"}));
+    ASSERT_EQ(track.ChildCount(), 2);
+    EXPECT_EQ(track.Child(0).Name(), "a");
+    EXPECT_EQ(track.Child(1).Name(), "c");
 }
 
 TEST_F(Lifecycle, ComponentsAddedDuringAFrameStartInTheNextOne) {
