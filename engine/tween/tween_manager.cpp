@@ -81,9 +81,10 @@ std::uint32_t TweenManager::NewSlot() {
     } else {
         slot = static_cast<std::uint32_t>(slots_.size());
         slots_.emplace_back();
+        cores_.emplace_back();
     }
     // A freed general record is kept for the next tween; a lane's tween left none.
-    if (!slots_[slot].core) slots_[slot].core = std::make_unique<Core>();
+    if (!cores_[slot]) cores_[slot] = std::make_unique<Core>();
     return slot;
 }
 
@@ -119,7 +120,7 @@ std::optional<detail::TweenStatus> TweenManager::StatusOf(std::uint32_t slot, st
     if (serial == 0 || slot >= slots_.size()) return std::nullopt;
     const SlotRecord& record = slots_[slot];
     if (record.serial != serial) return std::nullopt;
-    if (!record.core) {
+    if (!cores_[slot]) {
         // Read from the lane: no general record is made for a look.
         if (!LaneTweenLives(record)) return std::nullopt;
         return lanes_->Visit(record.kind, [&](auto& lane) {
@@ -134,13 +135,13 @@ std::optional<detail::TweenStatus> TweenManager::StatusOf(std::uint32_t slot, st
 
 detail::TweenCore* TweenManager::Find(std::uint32_t slot, std::uint64_t serial) {
     if (serial == 0 || slot >= slots_.size()) return nullptr;
-    SlotRecord& record = slots_[slot];
+    const SlotRecord& record = slots_[slot];
     if (record.serial != serial) return nullptr;
-    if (!record.core) {
+    if (!cores_[slot]) {
         if (!LaneTweenLives(record)) return nullptr;
         return &Restore(slot);
     }
-    Core& core = *record.core;
+    Core& core = *cores_[slot];
     if (core.killed) return nullptr;
     // A tween whose target (or whose sequence's target) is gone is dead already, even
     // before the next step removes it.
@@ -156,9 +157,9 @@ bool TweenManager::LaneTweenLives(const SlotRecord& record) {
 }
 
 detail::TweenCore& TweenManager::Restore(std::uint32_t slot) {
-    SlotRecord& record = slots_[slot];
-    record.core = std::make_unique<Core>();
-    Core& core = *record.core;
+    const SlotRecord& record = slots_[slot];
+    cores_[slot] = std::make_unique<Core>();
+    Core& core = *cores_[slot];
     core.serial = record.serial;
     lanes_->Visit(record.kind, [&](auto& lane) { lane.Restore(record.lane, core); });
     restored_.emplace_back(slot, record.serial);
@@ -167,18 +168,19 @@ detail::TweenCore& TweenManager::Restore(std::uint32_t slot) {
 
 void TweenManager::ReleaseRestored() {
     for (const auto& [slot, serial] : restored_) {
-        SlotRecord& record = slots_[slot];
+        const SlotRecord& record = slots_[slot];
+        std::unique_ptr<Core>& core = cores_[slot];
         // Still the same tween, still in its lane (the handle calls kept it there: each change
         // was copied to the lane), and not ended (compaction frees those).
-        if (record.serial != serial || !record.core || !record.InLane() || record.core->killed) continue;
-        record.core.reset();
+        if (record.serial != serial || !core || !record.InLane() || core->killed) continue;
+        core.reset();
     }
     restored_.clear();
 }
 
 void TweenManager::EndedInLane(std::uint32_t slot) {
     // A general record made for a handle during this step ends with it.
-    if (Core* core = slots_[slot].core.get()) {
+    if (Core* core = cores_[slot].get()) {
         MarkKilled(*core);
         return;
     }
@@ -225,7 +227,7 @@ bool TweenManager::FitsALane(const Core& core) const {
 const detail::TweenCore& TweenManager::Root(const Core& core) const {
     const Core* at = &core;
     while (at->parent != detail::kNoSlot)
-        at = slots_[at->parent].core.get();
+        at = cores_[at->parent].get();
     return *at;
 }
 
@@ -310,9 +312,10 @@ void TweenManager::Lengthen(Core& sequence, double seconds) {
 
 int TweenManager::ActiveCount() const {
     int count = 0;
-    for (const SlotRecord& record : slots_) {
+    for (std::size_t slot = 0; slot < slots_.size(); ++slot) {
+        const SlotRecord& record = slots_[slot];
         if (record.serial == 0) continue;
-        const Core* core = record.core.get();
+        const Core* core = cores_[slot].get();
         if (core ? !core->killed && !core->TargetGone()
                  : lanes_->Visit(record.kind, [&](auto& lane) { return !lane.IsOver(record.lane); })) {
             ++count;
@@ -322,8 +325,8 @@ int TweenManager::ActiveCount() const {
 }
 
 void TweenManager::KillAll() {
-    for (const SlotRecord& record : slots_) {
-        if (record.serial != 0 && record.core) record.core->killed = true;
+    for (std::size_t slot = 0; slot < slots_.size(); ++slot) {
+        if (slots_[slot].serial != 0 && cores_[slot]) cores_[slot]->killed = true;
     }
     lanes_->ForEach([](auto& lane) { lane.EndAll(); });
     leftSinceCompaction_ = std::max<std::size_t>(1, active_.size());
@@ -399,7 +402,7 @@ void TweenManager::PlaceNewInLanes() {
             using T = typename std::decay_t<decltype(lane)>::Value;
             return lane.Add(core, SinkOf<T>(core));
         });
-        record.core.reset();
+        cores_[entry.index].reset();
         AppendToRun(active_, record.kind, record.lane);
     }
     offeredToLanes_ = active_.size();
@@ -679,7 +682,7 @@ void TweenManager::Compact() {
                 SlotRecord& record = slots_[slot];
                 if (lane.IsGeneral(index)) {
                     // It left the lane: its general record is all there is of it now.
-                    Core& core = *record.core;
+                    Core& core = Slot(slot);
                     if (core.killed) {
                         Free(slot, graveyard);
                     } else if (core.parent == detail::kNoSlot) {
@@ -707,7 +710,7 @@ void TweenManager::Compact() {
 
 void TweenManager::Free(std::uint32_t slot, std::vector<Core>& graveyard) {
     SlotRecord& record = slots_[slot];
-    if (Core* core = record.core.get()) {
+    if (Core* core = cores_[slot].get()) {
         for (const detail::SequenceEntry& entry : core->entries) {
             if (entry.slot != detail::kNoSlot) Free(entry.slot, graveyard);
         }

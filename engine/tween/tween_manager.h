@@ -78,20 +78,17 @@ private:
         TweenValueKind kind = TweenValueKind::Float;
     };
 
-    // A handle's place: the tween's general record, or where in a lane it plays.
+    // A handle's place: whose it is and where in a lane the tween plays, while in one.
     struct SlotRecord {
         std::uint64_t serial = 0;  // 0: a free slot
-        // None while a lane holds the whole tween and no handle has asked for it since the
-        // last step.
-        std::unique_ptr<Core> core;
-        std::uint32_t lane = detail::kNoSlot;  // its lane record, while in one
+        std::uint32_t lane = detail::kNoSlot;
         TweenValueKind kind = TweenValueKind::Float;
 
         bool InLane() const { return lane != detail::kNoSlot; }
     };
 
     std::uint32_t NewSlot();
-    Core& Slot(std::uint32_t slot) { return *slots_[slot].core; }
+    Core& Slot(std::uint32_t slot) { return *cores_[slot]; }
     SlotRecord& RecordOf(const Core& core) { return slots_[core.self]; }
     // Whether a tween that plays only in its lane is still alive there.
     bool LaneTweenLives(const SlotRecord& record);
@@ -133,6 +130,10 @@ private:
     void Free(std::uint32_t slot, std::vector<Core>& graveyard);
 
     std::vector<SlotRecord> slots_;
+    // The general record of each slot: none while a lane holds the whole tween and no handle
+    // has asked for it since the last step. Apart from the slots, so the general step reads
+    // only this.
+    std::vector<std::unique_ptr<Core>> cores_;
     std::vector<std::uint32_t> freeSlots_;
     // Slots (and their serials) whose general record was made for a handle while the tween
     // played in a lane.
