@@ -5,7 +5,6 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 
 #include "engine/core/content_error.h"
 
@@ -22,14 +21,30 @@ std::string ReadContentFile(const std::string& path, const char* what) {
     const auto status = std::filesystem::status(path, error);
     if (!error && std::filesystem::exists(status) && !std::filesystem::is_regular_file(status))
         throw ContentError(path, "", "", std::string("cannot read ") + what + ": it is not a regular file");
-    if (!error && std::filesystem::is_regular_file(status) &&
-        std::filesystem::file_size(path, error) > kMaxContentBytes && !error)
-        throw ContentError(path, "", "", std::string("cannot read ") + what + ": it is larger than 64 MiB");
+    std::uintmax_t expected = 0;
+    if (!error && std::filesystem::is_regular_file(status)) {
+        expected = std::filesystem::file_size(path, error);
+        if (error) expected = 0;
+    }
+    const std::string tooLarge = std::string("cannot read ") + what + ": it is larger than 64 MiB";
+    if (expected > kMaxContentBytes) throw ContentError(path, "", "", tooLarge);
     std::ifstream in(path, std::ios::binary);
     if (!in) throw ContentError(path, "", "", std::string("cannot open ") + what);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
+    // Straight into the text, in one read of a byte more than the file's size (so its end shows
+    // at once): a long level's layout is tens of megabytes, and a stream copied into a string
+    // stream grows and copies it several times. A file that grew meanwhile is read on, to the cap.
+    std::string text;
+    std::size_t want = static_cast<std::size_t>(expected) + 1;
+    while (in) {
+        const std::size_t at = text.size();
+        text.resize(at + want);
+        in.read(text.data() + at, static_cast<std::streamsize>(want));
+        text.resize(at + static_cast<std::size_t>(in.gcount()));
+        if (text.size() > kMaxContentBytes) throw ContentError(path, "", "", tooLarge);
+        want = std::size_t{1} << 16;
+    }
+    if (in.bad()) throw ContentError(path, "", "", std::string("cannot read ") + what + ": the read failed");
+    return text;
 }
 
 nlohmann::json ParseContentJson(const std::string& text, const std::string& name) {
