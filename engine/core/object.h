@@ -205,11 +205,11 @@ private:
     void RefreshActivation(bool parentActive);
     void SetSceneRecursive(Scene* scene);
 
-    // The flags first: they fill the room the lifetime base leaves at its end.
+    // The flags a pose change does not touch first: they fill the room the lifetime base
+    // leaves at its end.
     bool activeSelf_ = true;
     bool activeInHierarchy_ = true;
     bool destroyed_ = false;
-    mutable bool worldDirty_ = true;
     Scene* scene_ = nullptr;
     Object* parent_ = nullptr;
     SharedName name_;
@@ -221,6 +221,7 @@ private:
     Quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
     Vec3 localScale_{1.0f};
     unsigned poseVersion_ = 0;
+    mutable bool worldDirty_ = true;
     detail::PoseListenerList poseListeners_;
     OwnedList<Object> children_;
     // The world pose, kept while no pose above or here changes; the bottom row of a pose's
