@@ -15,6 +15,7 @@
 //  OnTriggerEnter when another collider starts touching a trigger volume of this object
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <type_traits>
@@ -91,6 +92,44 @@ private:
     // Made by the first routine started: most components never start one.
     std::unique_ptr<std::vector<RoutineHandle>> routines_;
 };
+
+namespace detail {
+// What a cast from Component to T gave for each component type met so far. A component's
+// registered type names its exact class, so every component of that type gives the same
+// answer at the same offset: a lookup among the few types met replaces the cast, which walks
+// the class tree and, across the game's libraries, compares type names as text (a third of
+// a frame went there, looking up the interface's and the bot's components).
+template <class T>
+struct ComponentCastCache {
+    struct Entry {
+        const TypeInfo* type;
+        std::ptrdiff_t offset;
+        bool matches;
+    };
+    // Never destroyed: components in static storage may still be looked up after it would be.
+    static std::vector<Entry>& Entries() {
+        static auto* entries = new std::vector<Entry>();
+        return *entries;
+    }
+};
+}  // namespace detail
+
+// The component as a T (a class derived from Component or an interface it implements), or
+// null; the same answer as dynamic_cast.
+template <class T>
+T* ComponentCast(Component* component) {
+    if (!component) return nullptr;
+    const TypeInfo* type = component->Type();
+    if (!type) return dynamic_cast<T*>(component);
+    auto& entries = detail::ComponentCastCache<T>::Entries();
+    char* at = reinterpret_cast<char*>(component);
+    for (const auto& entry : entries) {
+        if (entry.type == type) return entry.matches ? reinterpret_cast<T*>(at + entry.offset) : nullptr;
+    }
+    T* cast = dynamic_cast<T*>(component);
+    entries.push_back({type, cast ? reinterpret_cast<const char*>(cast) - at : 0, cast != nullptr});
+    return cast;
+}
 
 // Which moments a component type overrides, so the frame loop visits only those.
 template <class T>

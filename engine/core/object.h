@@ -131,7 +131,7 @@ public:
     T* GetComponent() const {
         for (const auto& component : components_) {
             if (component->destroyed_) continue;
-            if (auto* typed = dynamic_cast<T*>(component.get())) return typed;
+            if (auto* typed = ComponentCast<T>(component.get())) return typed;
         }
         return nullptr;
     }
@@ -140,7 +140,7 @@ public:
         std::vector<T*> found;
         for (const auto& component : components_) {
             if (component->destroyed_) continue;
-            if (auto* typed = dynamic_cast<T*>(component.get())) found.push_back(typed);
+            if (auto* typed = ComponentCast<T>(component.get())) found.push_back(typed);
         }
         return found;
     }
