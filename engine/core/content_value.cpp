@@ -151,9 +151,11 @@ private:
 
 ContentDocument ContentDocument::Parse(std::string_view text, const std::string& name) {
     ContentDocument document;
-    // Most of a content file's bytes are keys and short values: about one entry every eight.
-    document.entries_.reserve(text.size() / 8 + 1);
-    document.text_.reserve(text.size() / 2);
+    // Room enough that neither list grows while a file is read (growing one copies it whole, and
+    // a long level's is tens of megabytes): a file of objects has an entry every 7 to 16 bytes,
+    // and its texts, unescaped, are never longer than the file. Pages never written cost nothing.
+    document.entries_.reserve(text.size() / 5 + 1);
+    document.text_.reserve(text.size());
     ContentDocumentBuilder builder(document);
     try {
         json::sax_parse(text, &builder);
