@@ -2,10 +2,26 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/object.h"
+#include "engine/core/reflection.h"
 
 namespace engine {
 
 Component::~Component() = default;
+
+namespace detail {
+
+int NewCastTarget() {
+    static int targets = 0;
+    return targets++;
+}
+
+std::int32_t& CastOffset(const TypeInfo& type, int target) {
+    const auto index = static_cast<std::size_t>(target);
+    if (type.castOffsets.size() <= index) type.castOffsets.resize(index + 1, kCastUnknown);
+    return type.castOffsets[index];
+}
+
+}  // namespace detail
 
 void Component::SetEnabled(bool enabled) {
     if (enabled_ == enabled) return;

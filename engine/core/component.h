@@ -15,7 +15,7 @@
 //  OnTriggerEnter when another collider starts touching a trigger volume of this object
 #pragma once
 
-#include <cstddef>
+#include <climits>
 #include <cstdint>
 #include <memory>
 #include <type_traits>
@@ -94,24 +94,15 @@ private:
 };
 
 namespace detail {
-// What a cast from Component to T gave for each component type met so far. A component's
-// registered type names its exact class, so every component of that type gives the same
-// answer at the same offset: a lookup among the few types met replaces the cast, which walks
-// the class tree and, across the game's libraries, compares type names as text (a third of
-// a frame went there, looking up the interface's and the bot's components).
-template <class T>
-struct ComponentCastCache {
-    struct Entry {
-        const TypeInfo* type;
-        std::ptrdiff_t offset;
-        bool matches;
-    };
-    // Never destroyed: components in static storage may still be looked up after it would be.
-    static std::vector<Entry>& Entries() {
-        static auto* entries = new std::vector<Entry>();
-        return *entries;
-    }
-};
+// What a cast from Component to a target type gives is the same for every component of one
+// registered type (its exact class): no, or yes at one offset. It is kept with the type, by
+// the target's number, so a lookup by type costs two reads instead of a cast, which walks the
+// class tree and, across the game's libraries, compares type names as text (a third of a
+// frame went there, looking up the interface's and the bot's components).
+inline constexpr std::int32_t kCastUnknown = INT32_MIN;
+inline constexpr std::int32_t kCastFails = INT32_MIN + 1;
+int NewCastTarget();
+std::int32_t& CastOffset(const TypeInfo& type, int target);
 }  // namespace detail
 
 // The component as a T (a class derived from Component or an interface it implements), or
@@ -121,14 +112,16 @@ T* ComponentCast(Component* component) {
     if (!component) return nullptr;
     const TypeInfo* type = component->Type();
     if (!type) return dynamic_cast<T*>(component);
-    auto& entries = detail::ComponentCastCache<T>::Entries();
+    static const int target = detail::NewCastTarget();
     char* at = reinterpret_cast<char*>(component);
-    for (const auto& entry : entries) {
-        if (entry.type == type) return entry.matches ? reinterpret_cast<T*>(at + entry.offset) : nullptr;
+    std::int32_t& offset = detail::CastOffset(*type, target);
+    if (offset == detail::kCastUnknown) {
+        T* cast = dynamic_cast<T*>(component);
+        offset =
+            cast ? static_cast<std::int32_t>(reinterpret_cast<const char*>(cast) - at) : detail::kCastFails;
+        return cast;
     }
-    T* cast = dynamic_cast<T*>(component);
-    entries.push_back({type, cast ? reinterpret_cast<const char*>(cast) - at : 0, cast != nullptr});
-    return cast;
+    return offset == detail::kCastFails ? nullptr : reinterpret_cast<T*>(at + offset);
 }
 
 // Which moments a component type overrides, so the frame loop visits only those.

@@ -71,6 +71,8 @@ struct TypeInfo {
     std::function<void*(void*)> toBase;                           // plain records: this -> base part
     std::vector<FieldInfo> fields;                                // base fields first
     std::vector<OperationInfo> operations;
+    // What casts of this type's components to each target give (see ComponentCast).
+    mutable std::vector<std::int32_t> castOffsets;
 
     const FieldInfo* FindField(std::string_view fieldName) const;
     const OperationInfo* FindOperation(std::string_view operationName) const;
