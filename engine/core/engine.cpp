@@ -47,10 +47,12 @@ Engine::Engine(EngineOptions options) : options_(std::move(options)), clock_(opt
         try {
             for (const ModuleFactory& factory : RegisteredModules()) {
                 if (auto module = factory(*this)) modules_.push_back(std::move(module));
+                moduleOfType_.clear();  // a module made so far may have asked for one made later
             }
         } catch (...) {
             // A module that rejects its settings fails the engine; the next one may still run.
             modules_.clear();
+            moduleOfType_.clear();
             g_current = nullptr;
             throw;
         }
@@ -59,7 +61,9 @@ Engine::Engine(EngineOptions options) : options_(std::move(options)), clock_(opt
 
 Engine::~Engine() {
     DestroyAll();
+    moduleOfType_.clear();
     modules_.clear();
+    moduleOfType_.clear();  // what a module asked for while the modules went
     assets_.clear();
     g_current = nullptr;
 }

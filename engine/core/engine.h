@@ -87,14 +87,24 @@ public:
         auto module = std::make_unique<T>(std::forward<A>(args)...);
         T& added = *module;
         modules_.push_back(std::move(module));
+        moduleOfType_.clear();
         return added;
     }
+    // Found once a type and remembered: a cast compares type names as text across the game's
+    // libraries, and components ask for their module each time they come to life (a long
+    // level's every volume asks for the physics world).
     template <class T>
     T* Module() const {
-        for (const auto& module : modules_) {
-            if (auto* typed = dynamic_cast<T*>(module.get())) return typed;
+        auto [found, first] = moduleOfType_.try_emplace(std::type_index(typeid(T)), nullptr);
+        if (first) {
+            for (const auto& module : modules_) {
+                if (auto* typed = dynamic_cast<T*>(module.get())) {
+                    found->second = typed;
+                    break;
+                }
+            }
         }
-        return nullptr;
+        return static_cast<T*>(found->second);
     }
     // The running engine's module of type T: null when no engine runs (a component used
     // outside a game) or the engine has no such module.
@@ -170,6 +180,7 @@ private:
     EngineOptions options_;
     Clock clock_;
     std::vector<std::unique_ptr<EngineModule>> modules_;
+    mutable std::unordered_map<std::type_index, void*> moduleOfType_;  // see Module()
     RoutineScheduler routines_;
     std::unordered_map<std::string, std::shared_ptr<Asset>> assets_;
     std::string assetKey_;  // kept between lookups: a level asks for its few assets many times

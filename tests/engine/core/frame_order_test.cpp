@@ -83,4 +83,18 @@ TEST(FrameOrder, PhysicsStepsFollowGameTime) {
     EXPECT_EQ(counter.steps, 20);
 }
 
+// A module looked for before it was added is found once it is (the lookup remembers its answers).
+TEST(FrameOrder, AModuleAddedAfterALookupIsFound) {
+    engine::Engine engine{{.fixedStep = 1.0 / 60, .installModules = false}};
+    struct Late : engine::EngineModule {};
+    EXPECT_EQ(engine.Module<PhaseModule>(), nullptr);
+    EXPECT_EQ(engine.Module<Late>(), nullptr);
+    auto& phases = engine.AddModule<PhaseModule>();
+    EXPECT_EQ(engine.Module<PhaseModule>(), &phases);
+    EXPECT_EQ(engine.Module<Late>(), nullptr);
+    auto& late = engine.AddModule<Late>();
+    EXPECT_EQ(engine.Module<Late>(), &late);
+    EXPECT_EQ(engine::Engine::CurrentModule<PhaseModule>(), &phases);
+}
+
 }  // namespace
