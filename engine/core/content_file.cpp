@@ -26,8 +26,10 @@ std::string ReadContentFile(const std::string& path, const char* what) {
         expected = std::filesystem::file_size(path, error);
         if (error) expected = 0;
     }
-    const std::string tooLarge = std::string("cannot read ") + what + ": it is larger than 64 MiB";
-    if (expected > kMaxContentBytes) throw ContentError(path, "", "", tooLarge);
+    auto tooLarge = [&] {
+        return ContentError(path, "", "", std::string("cannot read ") + what + ": it is larger than 64 MiB");
+    };
+    if (expected > kMaxContentBytes) throw tooLarge();
     std::ifstream in(path, std::ios::binary);
     if (!in) throw ContentError(path, "", "", std::string("cannot open ") + what);
     // Straight into the text, in one read of a byte more than the file's size (so its end shows
@@ -40,7 +42,7 @@ std::string ReadContentFile(const std::string& path, const char* what) {
         text.resize(at + want);
         in.read(text.data() + at, static_cast<std::streamsize>(want));
         text.resize(at + static_cast<std::size_t>(in.gcount()));
-        if (text.size() > kMaxContentBytes) throw ContentError(path, "", "", tooLarge);
+        if (text.size() > kMaxContentBytes) throw tooLarge();
         want = std::size_t{1} << 16;
     }
     if (in.bad()) throw ContentError(path, "", "", std::string("cannot read ") + what + ": the read failed");

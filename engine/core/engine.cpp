@@ -415,14 +415,7 @@ void Engine::ProcessDestruction() {
 // frees them in the order they were destroyed. An object a callback of this round destroyed
 // waits for the next round, so only these are taken.
 void Engine::ReleaseObjects(const std::vector<Object*>& tops) {
-    if (tops.size() == 1) {
-        Object* object = tops.front();
-        auto& siblings = object->parent_ ? object->parent_->children_ : object->scene_->roots_;
-        auto it =
-            std::find_if(siblings.begin(), siblings.end(), [&](const auto& o) { return o.get() == object; });
-        if (it != siblings.end()) siblings.erase(it);
-        return;
-    }
+    if (tops.empty()) return;
     std::unordered_map<Object*, std::unique_ptr<Object>> taken;
     taken.reserve(tops.size());
     std::vector<OwnedList<Object>*> lists;

@@ -15,15 +15,20 @@ float TurnFromRest(const engine::Object& rig) {
     return 1.0f - std::abs(glm::dot(rig.LocalRotation(), engine::Quat(1, 0, 0, 0)));
 }
 
+// The level's camera shake, on its camera rig (null when the scene lacks either).
+Velkar::CameraShake* ShakeIn(velkar_test::LevelFixture& game) {
+    engine::Object* rig = game.Engine().ActiveScene().Find("CameraRig");
+    return rig ? rig->GetComponent<Velkar::CameraShake>() : nullptr;
+}
+
 TEST(CameraShakeTest, AHitShakesTheRigAndAKillDoesNot) {
     auto layout = std::make_shared<velkar_test::TestLayout>(40.0f, 10.0f);
     layout->Enemy(5.0f, 0.0f, 1, 20).Enemy(15.0f, 0.0f, 50, 1);
     velkar_test::LevelFixture game({.layout = layout});
     game.StartGame();
-    engine::Object* rig = game.Engine().ActiveScene().Find("CameraRig");
-    ASSERT_NE(rig, nullptr);
-    auto* shake = rig->GetComponent<Velkar::CameraShake>();
+    Velkar::CameraShake* shake = ShakeIn(game);
     ASSERT_NE(shake, nullptr);
+    engine::Object* rig = &shake->GetObject();
 
     game.Tap();
     ASSERT_TRUE(game.RunUntil([&] { return game.ThePlayer().Level() == 21; }, 120));
@@ -47,10 +52,9 @@ TEST(CameraShakeTest, AHitThatEndsTheRunOnTheFinishRoadDoesNotShake) {
     layout->FinishEnemy(5.0f, 50, 2.0f);
     velkar_test::LevelFixture game({.layout = layout});
     game.StartGame();
-    engine::Object* rig = game.Engine().ActiveScene().Find("CameraRig");
-    ASSERT_NE(rig, nullptr);
-    auto* shake = rig->GetComponent<Velkar::CameraShake>();
+    Velkar::CameraShake* shake = ShakeIn(game);
     ASSERT_NE(shake, nullptr);
+    engine::Object* rig = &shake->GetObject();
     game.Tap();
     ASSERT_TRUE(game.RunUntil([&] { return game.won; }, 60 * 20));
     EXPECT_FALSE(shake->ShakeTween().IsActive());
