@@ -111,6 +111,26 @@ void BM_PhysicsPlaceRestingVolumes(benchmark::State& state) {
 }
 BENCHMARK(BM_PhysicsPlaceRestingVolumes)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
+// The step at which N volumes placed at rest join the world, alone: what a long level's first
+// frame spends on its physics.
+void BM_PhysicsJoinRestingVolumes(benchmark::State& state) {
+    const int count = static_cast<int>(state.range(0));
+    engine::Engine engine({.fixedStep = kStep});
+    auto* world = engine.Module<engine::PhysicsWorld>();
+    for (auto _ : state) {
+        state.PauseTiming();
+        engine::Object& track = PlaceEnemies(count);
+        state.ResumeTiming();
+        world->PhysicsStep(kStep);
+        state.PauseTiming();
+        engine::Destroy(track);
+        engine.RunFrame();
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * count);
+}
+BENCHMARK(BM_PhysicsJoinRestingVolumes)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
 // A step of a run: the player's trigger moves down a road of N volumes at rest; the cost
 // should not grow with N.
 void BM_PhysicsStepThroughRestingVolumes(benchmark::State& state) {

@@ -59,9 +59,12 @@ struct PhysicsWorld::Impl {
     physics_detail::AdjacentPairCache pairCache;
     btDbvtBroadphase broadphase{&pairCache};
     btNodeStack proxyStack;  // reused by every new volume's search for its first pairs
-    // Body-less convex volumes that never moved, each leaf's data its ColliderProxy (see
-    // resting_volumes.cpp). Not part of the broadphase: nothing pairs two of them up front.
-    btDbvt restingVolumes;
+    // Body-less convex volumes that never moved, triggers and solid ones apart, each leaf's
+    // data its ColliderProxy (see resting_volumes.cpp). Not part of the broadphase: nothing
+    // pairs two of them up front.
+    btDbvt restingTriggers;
+    btDbvt restingSolids;
+    btDbvt walker;  // empty: lends its stack to the walks of two trees, whichever they are
     btSequentialImpulseConstraintSolver solver;
     btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
 
@@ -134,6 +137,14 @@ struct PhysicsWorld::Impl {
     // --- resting volumes (resting_volumes.cpp)
     // A volume that entered the broadphase with an object of its own stays there.
     static bool Rests(const ColliderProxy& proxy) { return !proxy.mesh && !proxy.moves && !proxy.standalone; }
+    // Its tree while it rests (`trigger` changes only in BuildShape, after it has left).
+    btDbvt& RestingTree(const ColliderProxy& proxy) {
+        return proxy.trigger ? restingTriggers : restingSolids;
+    }
+    struct Arrivals;
+    Arrivals EnterResting(btDbvt& tree, std::vector<ColliderProxy*> proxies);
+    template <class Meet>
+    void WalkArrivals(const Arrivals& arrivals, const btDbvtNode* root, Meet meet);
     void JoinResting(const std::vector<ColliderProxy*>& arriving);
     void LeaveResting(ColliderProxy& proxy);
     // A resting volume that a dynamic body comes near enters the broadphase, so that Bullet

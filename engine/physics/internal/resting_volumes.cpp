@@ -1,17 +1,20 @@
 // Resting volumes: the body-less convex volumes that have not moved since they joined (a
-// level's many enemies, crystals and gates). They live in a tree of their own, a Bullet btDbvt
-// whose leaves point at their ColliderProxy, instead of the broadphase: no Bullet object, no
-// broadphase proxy, and no pair is ever made between two of them. At each step:
+// level's many enemies, crystals and gates). They live in two trees of their own, Bullet
+// btDbvts whose leaves point at their ColliderProxy, triggers apart from solid volumes,
+// instead of the broadphase: no Bullet object, no broadphase proxy, and no pair is ever made
+// between two of them. Two solid volumes never meet, so a solid one is only ever looked at
+// from a trigger or a body. At each step:
 //   - a contact of two volumes that both kept still lasts as it was;
-//   - what arrives in the tree looks for its first contacts, all in one walk of the tree when
-//     many arrive at once (as when a level is built);
+//   - what arrives in a tree looks for its first contacts; many arriving at once (as when a
+//     level is built) become a balanced subtree of their own, made in one pass, that walks
+//     the trees as a whole;
 //   - what moved (a standalone volume, any rigid body) looks for them with its bounds.
-// A volume that moves leaves the tree for the broadphase; a solid one that a dynamic body
+// A volume that moves leaves its tree for the broadphase; a solid one that a dynamic body
 // comes near enters the broadphase too, so that Bullet pushes the body off it.
 #include <algorithm>
 #include <cstdint>
+#include <utility>
 
-#include "engine/physics/internal/interleaved_order.h"
 #include "engine/physics/internal/physics_world_impl.h"
 #include "engine/physics/internal/shape_overlap.h"
 
@@ -35,10 +38,29 @@ btDbvtVolume Bounds(const btCollisionShape& shape, const btTransform& pose) {
     return btDbvtVolume::FromMM(low - margin, high + margin);
 }
 
-struct Arrival {
-    btDbvtVolume bounds;
-    std::uint64_t place = 0;  // along a curve through space that keeps neighbours near
-    physics_detail::ColliderProxy* proxy = nullptr;
+// The poses of many volumes in a row. Object::Rotation works its way up to the root at every
+// call, a fifth of a microsecond for an enemy of a level; a level's volumes are mostly
+// siblings, so their parent's rotation is worked out once, with Object::Rotation's own
+// arithmetic (the same pose to the bit).
+class SiblingPoses {
+public:
+    btTransform Of(const physics_detail::ColliderProxy& proxy) {
+        const Object& object = proxy.Owner();
+        Quat rotation = object.LocalRotation();
+        if (const Object* parent = object.Parent()) {
+            if (parent != parent_) {
+                parent_ = parent;
+                parentRotation_ = parent->Rotation();
+            }
+            rotation = glm::normalize(parentRotation_ * rotation);
+        }
+        return btTransform(physics_detail::ToBt(rotation),
+                           physics_detail::ToBt(object.TransformPoint(proxy.collider->Center())));
+    }
+
+private:
+    const Object* parent_ = nullptr;
+    Quat parentRotation_{1.0f, 0.0f, 0.0f, 0.0f};
 };
 
 // The low 21 bits of v, each moved to every third bit.
@@ -52,61 +74,68 @@ std::uint64_t SpreadBits(std::uint64_t v) {
     return v;
 }
 
-// Each arrival's place on a Morton curve through the arrivals' bounds (x, y and z bits
+// A leaf and its place on a Morton curve through the arrivals' bounds (x, y and z bits
 // interleaved), so that sorting by it puts neighbours together.
-void SetPlaces(std::vector<Arrival>& arrivals) {
-    btVector3 low = arrivals.front().bounds.Center();
+using PlacedLeaf = std::pair<std::uint64_t, btDbvtNode*>;
+
+void SetPlaces(std::vector<PlacedLeaf>& leaves) {
+    btVector3 low = leaves.front().second->volume.Center();
     btVector3 high = low;
-    for (const Arrival& arrival : arrivals) {
-        low.setMin(arrival.bounds.Center());
-        high.setMax(arrival.bounds.Center());
+    for (const PlacedLeaf& leaf : leaves) {
+        low.setMin(leaf.second->volume.Center());
+        high.setMax(leaf.second->volume.Center());
     }
     constexpr float kCells = static_cast<float>((1 << 21) - 1);
     const btVector3 extent = high - low;
-    for (Arrival& arrival : arrivals) {
-        const btVector3 at = arrival.bounds.Center() - low;
+    for (PlacedLeaf& leaf : leaves) {
+        const btVector3 at = leaf.second->volume.Center() - low;
         std::uint64_t place = 0;
         for (int axis = 0; axis < 3; ++axis) {
             float cell = extent[axis] > 0.0f ? at[axis] / extent[axis] * kCells : 0.0f;
             cell = cell >= 0.0f ? std::min(cell, kCells) : 0.0f;  // a NaN goes to 0 too
             place |= SpreadBits(static_cast<std::uint64_t>(cell)) << axis;
         }
-        arrival.place = place;
+        leaf.first = place;
     }
 }
 
-// Many arrivals enter the tree in an order that keeps it balanced and its walks in the cache:
-// sorted along the curve, one in every kRun first, interleaved over the whole (a skeleton of
-// the tree), then the rest run by run, each run interleaved in itself; the runs' leaves go
-// where the last run's went, down a path the cache still holds. Interleaved over the whole
-// list instead, each of a large level's insertions misses the cache at every level of the tree.
-void InsertInBulk(btDbvt& tree, std::vector<Arrival>& arrivals) {
-    constexpr std::size_t kRun = 64;
-    auto insert = [&tree](const Arrival& arrival) {
-        arrival.proxy->restingLeaf = tree.insert(arrival.bounds, arrival.proxy);
-    };
-    const std::size_t count = arrivals.size();
-    if (count < 4 * kRun) {
-        const std::size_t stride = physics_detail::InterleaveStride(count);
-        for (std::size_t i = 0; i < count; ++i)
-            insert(arrivals[i * stride % count]);
-        return;
-    }
-    SetPlaces(arrivals);
-    std::sort(arrivals.begin(), arrivals.end(),
-              [](const Arrival& a, const Arrival& b) { return a.place < b.place; });
-    const std::size_t runs = (count + kRun - 1) / kRun;
-    const std::size_t runStride = physics_detail::InterleaveStride(runs);
-    for (std::size_t i = 0; i < runs; ++i)
-        insert(arrivals[i * runStride % runs * kRun]);
-    for (std::size_t run = 0; run < runs; ++run) {
-        const std::size_t first = run * kRun + 1;
-        const std::size_t rest = std::min(count, first + kRun - 1) - first;
-        const std::size_t stride = physics_detail::InterleaveStride(rest);
-        for (std::size_t i = 0; i < rest; ++i)
-            insert(arrivals[first + i * stride % rest]);
-    }
+// A node made as btDbvt makes its own, so that its remove, insert and clear free and reuse
+// ours as theirs.
+btDbvtNode* NewNode() {
+    return new (btAlignedAlloc(sizeof(btDbvtNode), 16)) btDbvtNode();
 }
+
+btDbvtNode* NewParent(btDbvtNode* first, btDbvtNode* second) {
+    btDbvtNode* parent = NewNode();
+    parent->childs[0] = first;
+    parent->childs[1] = second;
+    first->parent = parent;
+    second->parent = parent;
+    Merge(first->volume, second->volume, parent->volume);
+    return parent;
+}
+
+// A balanced tree over leaves in curve order: neighbours merged in pairs, level by level, so
+// each subtree holds a run of the curve (a compact piece of space) and no leaf is deeper
+// than log2 of their count rounded up. Returns its root.
+btDbvtNode* BuildBalanced(const std::vector<PlacedLeaf>& sorted) {
+    std::vector<btDbvtNode*> level;
+    level.reserve(sorted.size());
+    for (const PlacedLeaf& leaf : sorted)
+        level.push_back(leaf.second);
+    while (level.size() > 1) {
+        std::size_t kept = 0;
+        for (std::size_t i = 0; i + 1 < level.size(); i += 2)
+            level[kept++] = NewParent(level[i], level[i + 1]);
+        if (level.size() % 2 != 0) level[kept++] = level.back();
+        level.resize(kept);
+    }
+    return level.front();
+}
+
+// Fewer than this many arrivals in a step enter their tree one by one, as Bullet inserts a
+// leaf; more become a subtree of their own joined to the tree by one new root.
+constexpr std::size_t kBulk = 256;
 
 // Hands each leaf a tree search finds, or each pair of leaves a walk of two trees finds, to `meet`.
 template <class Meet>
@@ -124,6 +153,58 @@ struct EachLeafPair final : btDbvt::ICollide {
 
 }  // namespace
 
+// The volumes of one tree that arrive at this step: their own subtree when built in bulk.
+struct PhysicsWorld::Impl::Arrivals {
+    std::vector<ColliderProxy*> proxies;
+    btDbvtNode* subtree = nullptr;
+    btDbvtNode* before = nullptr;  // the tree's root before they came, when built in bulk
+};
+
+PhysicsWorld::Impl::Arrivals PhysicsWorld::Impl::EnterResting(btDbvt& tree,
+                                                              std::vector<ColliderProxy*> proxies) {
+    Arrivals arrivals{std::move(proxies)};
+    SiblingPoses poses;
+    if (arrivals.proxies.size() < kBulk) {
+        for (ColliderProxy* proxy : arrivals.proxies)
+            proxy->restingLeaf = tree.insert(Bounds(*proxy->shape, poses.Of(*proxy)), proxy);
+        return arrivals;
+    }
+    std::vector<PlacedLeaf> leaves;
+    leaves.reserve(arrivals.proxies.size());
+    for (ColliderProxy* proxy : arrivals.proxies) {
+        btDbvtNode* leaf = NewNode();
+        leaf->volume = Bounds(*proxy->shape, poses.Of(*proxy));
+        leaf->data = proxy;
+        proxy->restingLeaf = leaf;
+        leaves.emplace_back(0, leaf);
+    }
+    SetPlaces(leaves);
+    std::sort(leaves.begin(), leaves.end(),
+              [](const PlacedLeaf& a, const PlacedLeaf& b) { return a.first < b.first; });
+    arrivals.subtree = BuildBalanced(leaves);
+    arrivals.before = tree.m_root;
+    tree.m_root = tree.m_root ? NewParent(tree.m_root, arrivals.subtree) : arrivals.subtree;
+    tree.m_leaves += static_cast<int>(leaves.size());
+    return arrivals;
+}
+
+// Calls meet(arrival, leaf) for each arrival and each leaf under `root` whose bounds touch:
+// one walk of both trees for a subtree built in bulk, a search for each arrival otherwise.
+template <class Meet>
+void PhysicsWorld::Impl::WalkArrivals(const Arrivals& arrivals, const btDbvtNode* root, Meet meet) {
+    if (!root) return;
+    if (arrivals.subtree) {
+        EachLeafPair pairs(
+            [&](const btDbvtNode* arrival, const btDbvtNode* leaf) { meet(ProxyOf(arrival), leaf); });
+        walker.collideTTpersistentStack(arrivals.subtree, root, pairs);
+        return;
+    }
+    for (ColliderProxy* proxy : arrivals.proxies) {
+        EachLeaf leaves([&](const btDbvtNode* leaf) { meet(*proxy, leaf); });
+        walker.collideTVNoStackAlloc(root, proxy->restingLeaf->volume, proxyStack, leaves);
+    }
+}
+
 void PhysicsWorld::Impl::MeetStandalone(const ColliderProxy& resting, const ColliderProxy& other) {
     if (!resting.ref || !other.ref) return;
     if (!resting.trigger && !other.trigger) return;  // two solid volumes: nothing would push either
@@ -134,63 +215,60 @@ void PhysicsWorld::Impl::MeetStandalone(const ColliderProxy& resting, const Coll
         current.push_back(ContactKey(resting, other));
 }
 
-// Volumes that arrive this step (their movedAt is this step) join the tree, then meet the
-// volumes of the tree and the still ones of the broadphase; what moved meets them later, in
-// MeetResting. When as many arrive as the tree held, one walk of the whole tree finds every
-// pair at once, instead of one search per volume.
+// Volumes that arrive this step (their movedAt is this step) join their trees, then meet the
+// resting volumes and the still ones of the broadphase, each pair once; what moved meets them
+// later, in MeetResting.
 void PhysicsWorld::Impl::JoinResting(const std::vector<ColliderProxy*>& arriving) {
     if (arriving.empty()) return;
-    const std::size_t before = static_cast<std::size_t>(restingVolumes.m_leaves);
-    std::vector<Arrival> arrivals(arriving.size());
-    for (std::size_t i = 0; i < arriving.size(); ++i) {
-        arrivals[i].bounds = Bounds(*arriving[i]->shape, ColliderPose(*arriving[i]));
-        arrivals[i].proxy = arriving[i];
-    }
-    InsertInBulk(restingVolumes, arrivals);
+    std::vector<ColliderProxy*> triggerList;
+    std::vector<ColliderProxy*> solidList;
+    for (ColliderProxy* proxy : arriving)
+        (proxy->trigger ? triggerList : solidList).push_back(proxy);
+    const Arrivals triggers = EnterResting(restingTriggers, std::move(triggerList));
+    const Arrivals solids = EnterResting(restingSolids, std::move(solidList));
 
     auto arrived = [this](const ColliderProxy& proxy) { return proxy.movedAt == step; };
+    auto meet = [this](const ColliderProxy& arrival, const btDbvtNode* leaf) {
+        MeetStandalone(arrival, ProxyOf(leaf));
+    };
+    // Each arriving trigger meets every trigger and every solid volume, the other arrivals
+    // too; each arriving solid volume meets the triggers that were there before.
+    if (triggers.subtree) {
+        WalkArrivals(triggers, triggers.subtree, meet);
+        WalkArrivals(triggers, triggers.before, meet);
+        WalkArrivals(solids, triggers.before, meet);
+    } else {
+        // A pair of two arrivals is met from the side of the lower id.
+        WalkArrivals(triggers, restingTriggers.m_root,
+                     [&](const ColliderProxy& arrival, const btDbvtNode* leaf) {
+                         const ColliderProxy& other = ProxyOf(leaf);
+                         if (&other != &arrival && (!arrived(other) || arrival.id < other.id))
+                             MeetStandalone(arrival, other);
+                     });
+        WalkArrivals(solids, restingTriggers.m_root,
+                     [&](const ColliderProxy& arrival, const btDbvtNode* leaf) {
+                         if (!arrived(ProxyOf(leaf))) MeetStandalone(arrival, ProxyOf(leaf));
+                     });
+    }
+    WalkArrivals(triggers, restingSolids.m_root, meet);
+
     auto meetBroadphase = [&](const ColliderProxy& resting, const btDbvtNode* leaf) {
         const auto* handle = static_cast<const btBroadphaseProxy*>(leaf->data);
         const auto* object = static_cast<const btCollisionObject*>(handle->m_clientObject);
-        // Bodies, and the volumes that moved, search the tree themselves.
+        // Bodies, and the volumes that moved, search the trees themselves.
         if (object->getUserIndex() != physics_detail::kColliderTag) return;
         const auto& other = *static_cast<const ColliderProxy*>(object->getUserPointer());
         if (other.movedAt != step) MeetStandalone(resting, other);
     };
-    btDbvt* broadphaseTrees[] = {&broadphase.m_sets[0], &broadphase.m_sets[1]};
-
-    if (arriving.size() >= before) {
-        EachLeafPair withEachOther([&](const btDbvtNode* a, const btDbvtNode* b) {
-            if (arrived(ProxyOf(a)) || arrived(ProxyOf(b))) MeetStandalone(ProxyOf(a), ProxyOf(b));
-        });
-        restingVolumes.collideTTpersistentStack(restingVolumes.m_root, restingVolumes.m_root, withEachOther);
-        EachLeafPair withBroadphase([&](const btDbvtNode* resting, const btDbvtNode* leaf) {
-            if (arrived(ProxyOf(resting))) meetBroadphase(ProxyOf(resting), leaf);
-        });
-        for (btDbvt* tree : broadphaseTrees)
-            restingVolumes.collideTTpersistentStack(restingVolumes.m_root, tree->m_root, withBroadphase);
-        return;
-    }
-    for (ColliderProxy* proxy : arriving) {
-        const ColliderProxy& arrival = *proxy;
-        // A pair of two arrivals is met from the side of the lower id.
-        EachLeaf withResting([&](const btDbvtNode* leaf) {
-            const ColliderProxy& other = ProxyOf(leaf);
-            if (&other != &arrival && (!arrived(other) || arrival.id < other.id))
-                MeetStandalone(arrival, other);
-        });
-        restingVolumes.collideTVNoStackAlloc(restingVolumes.m_root, arrival.restingLeaf->volume, proxyStack,
-                                             withResting);
-        EachLeaf withBroadphase([&](const btDbvtNode* leaf) { meetBroadphase(arrival, leaf); });
-        for (btDbvt* tree : broadphaseTrees)
-            tree->collideTVNoStackAlloc(tree->m_root, arrival.restingLeaf->volume, proxyStack,
-                                        withBroadphase);
+    for (const btDbvt& tree : broadphase.m_sets) {
+        WalkArrivals(triggers, tree.m_root, meetBroadphase);
+        WalkArrivals(solids, tree.m_root, meetBroadphase);
     }
 }
 
 void PhysicsWorld::Impl::LeaveResting(ColliderProxy& proxy) {
     if (!proxy.restingLeaf) return;
-    restingVolumes.remove(proxy.restingLeaf);
+    RestingTree(proxy).remove(proxy.restingLeaf);
     proxy.restingLeaf = nullptr;
 }
 
@@ -202,15 +280,16 @@ void PhysicsWorld::Impl::Unrest(ColliderProxy& proxy) {
 
 std::vector<PhysicsWorld::Impl::ColliderProxy*> PhysicsWorld::Impl::RestingList() const {
     std::vector<ColliderProxy*> list;
-    if (restingVolumes.empty()) return list;
-    list.reserve(static_cast<std::size_t>(restingVolumes.m_leaves));
+    list.reserve(static_cast<std::size_t>(restingTriggers.m_leaves + restingSolids.m_leaves));
     EachLeaf collect([&list](const btDbvtNode* leaf) { list.push_back(&ProxyOf(leaf)); });
-    btDbvt::enumLeaves(restingVolumes.m_root, collect);
+    for (const btDbvt* tree : {&restingTriggers, &restingSolids}) {
+        if (tree->m_root) btDbvt::enumLeaves(tree->m_root, collect);
+    }
     return list;
 }
 
 void PhysicsWorld::Impl::MeetResting() {
-    if (restingVolumes.empty()) return;
+    if (restingTriggers.empty() && restingSolids.empty()) return;
 
     // Two volumes that kept still since the last step, neither part of a body, overlap as
     // they did then (a rebuilt volume counts as moved).
@@ -225,26 +304,28 @@ void PhysicsWorld::Impl::MeetResting() {
         if (LayersMeet(x.layer, y.layer) && LayersMeet(y.layer, x.layer)) current.push_back(key);
     }
 
+    // A solid volume that moved meets only the resting triggers.
     for (ColliderProxy* mover : standalone) {
         if (mover->movedAt != step) continue;
         EachLeaf meet([&](const btDbvtNode* leaf) { MeetStandalone(ProxyOf(leaf), *mover); });
-        restingVolumes.collideTVNoStackAlloc(restingVolumes.m_root,
-                                             Bounds(*mover->shape, mover->standalone->getWorldTransform()),
-                                             proxyStack, meet);
+        const btDbvtVolume bounds = Bounds(*mover->shape, mover->standalone->getWorldTransform());
+        walker.collideTVNoStackAlloc(restingTriggers.m_root, bounds, proxyStack, meet);
+        if (mover->trigger) walker.collideTVNoStackAlloc(restingSolids.m_root, bounds, proxyStack, meet);
     }
 
+    // Every body meets the resting triggers; a dynamic one brings the solid volumes it comes
+    // near into the broadphase.
     std::vector<ColliderProxy*> nearDynamicBodies;
     for (BodyProxy* body : bodyList) {
         if (!body->inWorld || !body->ref || body->members.empty()) continue;
         const btTransform& bodyPose = body->body->getWorldTransform();
-        EachLeaf meet([&](const btDbvtNode* leaf) {
-            ColliderProxy& resting = ProxyOf(leaf);
-            if (!resting.ref) return;
-            if (!LayersMeet(resting.layer, body->layer) || !LayersMeet(body->layer, resting.layer)) return;
-            if (!resting.trigger) {
-                if (body->dynamic) nearDynamicBodies.push_back(&resting);
-                return;
-            }
+        auto meets = [&](const ColliderProxy& resting) {
+            return resting.ref && LayersMeet(resting.layer, body->layer) &&
+                   LayersMeet(body->layer, resting.layer);
+        };
+        EachLeaf meetTrigger([&](const btDbvtNode* leaf) {
+            const ColliderProxy& resting = ProxyOf(leaf);
+            if (!meets(resting)) return;
             const btTransform pose = ColliderPose(resting);
             for (std::size_t i = 0; i < body->members.size(); ++i) {
                 const ColliderProxy& member = *body->members[i];
@@ -255,8 +336,13 @@ void PhysicsWorld::Impl::MeetResting() {
                     current.push_back(ContactKey(resting, member));
             }
         });
-        restingVolumes.collideTVNoStackAlloc(restingVolumes.m_root, Bounds(*body->compound, bodyPose),
-                                             proxyStack, meet);
+        const btDbvtVolume bounds = Bounds(*body->compound, bodyPose);
+        walker.collideTVNoStackAlloc(restingTriggers.m_root, bounds, proxyStack, meetTrigger);
+        if (!body->dynamic) continue;
+        EachLeaf meetSolid([&](const btDbvtNode* leaf) {
+            if (meets(ProxyOf(leaf))) nearDynamicBodies.push_back(&ProxyOf(leaf));
+        });
+        walker.collideTVNoStackAlloc(restingSolids.m_root, bounds, proxyStack, meetSolid);
     }
     for (ColliderProxy* proxy : nearDynamicBodies)
         Unrest(*proxy);

@@ -81,6 +81,25 @@ TEST(RigidBody, DynamicBodyRestsOnTheGroundAndTeleportsWhenMoved) {
     EXPECT_GT(ball.Position().y, 3.9f);
 }
 
+TEST(RigidBody, DynamicBodyLandsOnAVolumeOfALevelPlacedAtOnce) {
+    // A level's solid volumes that never move, all placed in one frame.
+    engine::Engine engine({.fixedStep = 1.0 / 60});
+    for (int i = 0; i < 300; ++i) {
+        Object& block = Object::Create("Block");
+        block.SetPosition({0, -0.5f, 3.0f * static_cast<float>(i)});
+        block.AddComponent<engine::BoxCollider>();
+    }
+    engine.RunFrame();
+    Object& ball = Object::Create("Ball");
+    ball.SetPosition({0, 3, 3.0f * 123});
+    ball.AddComponent<engine::SphereCollider>();
+    ball.AddComponent<engine::RigidBody>();
+    for (int i = 0; i < 180; ++i)
+        engine.RunFrame();
+    EXPECT_NEAR(ball.Position().y, 0.5f, 0.05f);
+    EXPECT_NEAR(ball.Position().z, 3.0f * 123, 0.05f);
+}
+
 TEST(RigidBody, SwitchingTheBodyOffLeavesItsCollidersFollowingTheTransform) {
     engine::Engine engine({.fixedStep = 1.0 / 60});
     auto* world = engine.Module<engine::PhysicsWorld>();

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -244,6 +245,47 @@ TEST_F(TriggerContact, VolumesAddedToALevelAtRestMeetTheOldOnesAndEachOther) {
     EXPECT_EQ(Frame(), (Lines{"Gate0<-Late", "Late<-Gate0", "PairA<-PairB", "PairB<-PairA"}));
     EXPECT_EQ(Frame(), Lines{});
     EXPECT_EQ(world->ContactCount(), 301);
+}
+
+TEST_F(TriggerContact, ASecondLevelPlacedAtOnceMeetsTheFirstAndBothTakeSingleVolumesAfter) {
+    // Two long rows placed a frame apart, each of triggers touching the next (the second one
+    // goes on where the first ends), with a row of solid rocks beside them that never meet.
+    auto* world = engine.Module<engine::PhysicsWorld>();
+    constexpr int kRow = 300;
+    auto name = [](const char* kind, int i) { return kind + std::to_string(i); };
+    std::vector<Object*> gates;
+    auto placeRow = [&](int first) {
+        for (int i = first; i < first + kRow; ++i) {
+            const float z = 0.9f * static_cast<float>(i);
+            gates.push_back(&Make(name("Gate", i), {0, 0, z}, true).GetObject());
+            Make(name("Rock", i), {10, 0, z}, false);
+        }
+    };
+    placeRow(0);
+    EXPECT_EQ(Frame().size(), 2u * (kRow - 1));
+    placeRow(kRow);
+    Make("Boulder", {0, 0, 0.9f * 10}, false);  // a solid one among the first row's gates
+    const Lines second = Frame();
+    // Its own contacts, the one with the first row and the boulder's three.
+    EXPECT_EQ(second.size(), 2u * kRow + 6);
+    for (const char* line : {"Gate299<-Gate300", "Gate9<-Boulder", "Gate10<-Boulder", "Gate11<-Boulder"})
+        EXPECT_NE(std::find(second.begin(), second.end(), line), second.end()) << line;
+    const int contacts = 2 * kRow - 1 + 3;
+    EXPECT_EQ(world->ContactCount(), contacts);
+
+    // Single volumes: one among the rocks of the first row, one taking a gate's place in each.
+    Make("Probe", {10, 0, 0.9f * 150}, true);
+    EXPECT_EQ(Frame(), (Lines{"Probe<-Rock149", "Rock149<-Probe", "Probe<-Rock150", "Rock150<-Probe",
+                              "Probe<-Rock151", "Rock151<-Probe"}));
+    engine::Destroy(*gates[100]);
+    engine::Destroy(*gates[450]);
+    EXPECT_EQ(Frame(), Lines{});
+    EXPECT_EQ(world->ContactCount(), contacts - 4 + 3);
+    Make("Late", {0, 0, 0.9f * 100}, true);
+    Make("Later", {0, 0, 0.9f * 450}, true);
+    EXPECT_EQ(Frame(), (Lines{"Gate99<-Late", "Late<-Gate99", "Gate101<-Late", "Late<-Gate101",
+                              "Gate449<-Later", "Later<-Gate449", "Gate451<-Later", "Later<-Gate451"}));
+    EXPECT_EQ(world->ContactCount(), contacts + 3);
 }
 
 TEST_F(TriggerContact, ChangedLayersReachVolumesAtRest) {
