@@ -25,6 +25,7 @@
 #include "engine/physics/collider.h"
 #include "engine/physics/internal/adjacent_pair_cache.h"
 #include "engine/physics/internal/bullet_convert.h"
+#include "engine/physics/internal/bullet_memory.h"
 #include "engine/physics/internal/moved_queue.h"
 #include "engine/physics/internal/physics_proxies.h"
 #include "engine/physics/physics_world.h"
@@ -53,6 +54,11 @@ struct PhysicsWorld::Impl {
         bool needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const override;
     };
 
+    // The first member: Bullet's allocations are exact before any of its objects below is
+    // made (see bullet_memory.h).
+    struct ExactAllocations {
+        ExactAllocations() { physics_detail::UseExactBulletAllocations(); }
+    } exactAllocations;
     btDefaultCollisionConfiguration configuration;
     Dispatcher dispatcher{&configuration, this};
     PairFilter pairFilter;
