@@ -5,7 +5,7 @@
 // time (from the layout file on disk to the first frame) and the mean cost of a frame, both in
 // processor time of the game's thread, the number of
 // kills, what the game holds from the heap once the level is built (against before the engine
-// started) and the peak resident memory.
+// started; the workload's own kill counting comes after) and the peak resident memory.
 #include <fmt/format.h>
 #include <malloc.h>
 #include <sys/resource.h>
@@ -18,6 +18,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
@@ -123,11 +124,11 @@ int main(int argc, char** argv) {
             return 1;
         }
         // Each enemy's standing model is its only child.
-        for (Velkar::Enemy* enemy :
-             manager->CurrentLevel()->GetObject().GetComponentsInChildren<Velkar::Enemy>()) {
+        const std::vector<Velkar::Enemy*> enemyList =
+            manager->CurrentLevel()->GetObject().GetComponentsInChildren<Velkar::Enemy>();
+        for (Velkar::Enemy* enemy : enemyList) {
             engine::Object& model = enemy->GetObject().Child(0);
             enemy->defaultCharacter = &model;
-            enemy->OnDie.Subscribe(&kills, [&kills] { ++kills; });
             if (tweens) {
                 engine::tween::LocalScale(model, 2.0f, 1.0f).From(engine::Vec3(1.0f)).SetLoops(-1);
             }
@@ -136,6 +137,10 @@ int main(int argc, char** argv) {
         manager->Player()->PlayerMovement()->StartMove();
         setup = ThreadSeconds() - setupStart;
         held = HeapInUse() - heapBefore;
+        // The workload's own kill count, outside what the level costs to build and hold (a
+        // subscription is about 140 bytes an enemy); the first enemies are a row ahead.
+        for (Velkar::Enemy* enemy : enemyList)
+            enemy->OnDie.Subscribe(&kills, [&kills] { ++kills; });
 
         const double runStart = ThreadSeconds();
         for (int frame = 0; frame < kFrames; ++frame)
