@@ -96,13 +96,13 @@ private:
     struct Subscription {
         detail::SubscriptionKey key;
         Handler handler;
-        std::shared_ptr<detail::Life> life;
+        detail::LifeHandle life;
         bool watched = false;
     };
     using List = std::vector<Subscription>;
 
     template <class T>
-    static std::shared_ptr<detail::Life> LifeOf(T* target) {
+    static detail::LifeHandle LifeOf(T* target) {
         if constexpr (std::is_base_of_v<Lifetimed, T>) {
             return target->LifeToken();
         } else {
@@ -120,7 +120,7 @@ private:
         return *subscribers_;
     }
 
-    void Add(detail::SubscriptionKey key, Handler handler, std::shared_ptr<detail::Life> life) {
+    void Add(detail::SubscriptionKey key, Handler handler, detail::LifeHandle life) {
         bool watched = life != nullptr;
         Writable().push_back({key, std::move(handler), std::move(life), watched});
     }

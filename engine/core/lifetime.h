@@ -4,9 +4,10 @@
 #pragma once
 
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
-#include <memory>
 #include <string>
+#include <utility>
 
 #include "engine/core/checked_build.h"
 
@@ -14,6 +15,8 @@ namespace engine {
 
 namespace detail {
 struct Life {
+    // How many handles hold it; the last to let go frees it.
+    std::atomic<std::uint32_t> holders{1};
     bool alive = true;
 #if VELKAR_CHECKED
     // What the owner was ("Velkar::Enemy on 'Level/Track/Enemy'"), for the message of a
@@ -31,6 +34,41 @@ inline void NoteLifeEnded() {
 inline std::uint64_t LivesEnded() {
     return g_livesEnded.load(std::memory_order_relaxed);
 }
+// A shared hold on a Life, one pointer wide (a shared_ptr is two): every object and component
+// has room for one, and every reference and watched subscription holds one.
+class LifeHandle {
+public:
+    LifeHandle() = default;
+    LifeHandle(std::nullptr_t) {}
+    static LifeHandle Make(bool alive) {
+        LifeHandle handle;
+        handle.life_ = new Life;
+        handle.life_->alive = alive;
+        return handle;
+    }
+    LifeHandle(const LifeHandle& other) : life_(other.life_) {
+        if (life_) life_->holders.fetch_add(1, std::memory_order_relaxed);
+    }
+    LifeHandle(LifeHandle&& other) noexcept : life_(std::exchange(other.life_, nullptr)) {}
+    LifeHandle& operator=(LifeHandle other) noexcept {
+        std::swap(life_, other.life_);
+        return *this;
+    }
+    ~LifeHandle() { reset(); }
+
+    void reset() {
+        if (life_ && life_->holders.fetch_sub(1, std::memory_order_acq_rel) == 1) delete life_;
+        life_ = nullptr;
+    }
+    Life* get() const { return life_; }
+    Life* operator->() const { return life_; }
+    explicit operator bool() const { return life_ != nullptr; }
+    bool operator==(std::nullptr_t) const { return life_ == nullptr; }
+    bool operator==(const LifeHandle& other) const { return life_ == other.life_; }
+
+private:
+    Life* life_ = nullptr;
+};
 }  // namespace detail
 
 // Base of everything that references and event subscriptions can watch. The token is made
@@ -49,11 +87,8 @@ public:
     }
 
     bool IsAlive() const { return alive_; }
-    const std::shared_ptr<detail::Life>& LifeToken() const {
-        if (!life_) {
-            life_ = std::make_shared<detail::Life>();
-            life_->alive = alive_;
-        }
+    const detail::LifeHandle& LifeToken() const {
+        if (!life_) life_ = detail::LifeHandle::Make(alive_);
         return life_;
     }
 
@@ -77,7 +112,7 @@ protected:
     }
 
 private:
-    mutable std::shared_ptr<detail::Life> life_;
+    mutable detail::LifeHandle life_;
     bool alive_ = true;
 };
 

@@ -69,7 +69,7 @@ private:
     }
 
     T* ptr_ = nullptr;
-    std::shared_ptr<detail::Life> life_;
+    detail::LifeHandle life_;
 };
 
 }  // namespace engine

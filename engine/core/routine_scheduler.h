@@ -42,7 +42,7 @@ private:
     struct Entry {
         std::uint64_t id = 0;
         Routine::Handle handle;
-        std::shared_ptr<detail::Life> owner;
+        detail::LifeHandle owner;
         Wait wait;
         std::int64_t waitFrame = 0;  // frame in which the wait began
         double wakeAt = 0.0;         // for Seconds and RealSeconds

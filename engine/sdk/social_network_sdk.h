@@ -46,7 +46,7 @@ private:
     struct Pending {
         std::int64_t dueFrame = 0;
         std::function<void()> callback;
-        std::shared_ptr<detail::Life> owner;
+        detail::LifeHandle owner;
         bool watched = false;
     };
 

@@ -58,7 +58,7 @@ struct TweenCore {
     std::uint32_t self = kNoSlot;    // its own slot
     std::uint32_t parent = kNoSlot;  // the sequence holding it
     bool ignoreTimeScale = false;
-    std::shared_ptr<Life> target;  // when set, the tween dies with this object or component
+    LifeHandle target;  // when set, the tween dies with this object or component
 
     double duration = 0.0;  // one pass, seconds
     double delay = 0.0;

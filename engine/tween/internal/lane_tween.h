@@ -58,7 +58,7 @@ struct LaneTweenRest {
     T (*read)(const void* target) = nullptr;
     // The target's life: the tween is bound to what its sink writes into, so this guards every
     // write as well as the tween's own life.
-    std::shared_ptr<Life> life;
+    LifeHandle life;
     double delay = 0.0;
     float amplitude = kEaseDefault;  // the easing's parameters
     float period = kEaseDefault;

@@ -18,7 +18,7 @@ namespace engine {
 template <class T>
 struct SinkAccess {
     ValueSink<T> sink;
-    std::shared_ptr<detail::Life> owner;
+    detail::LifeHandle owner;
 
     bool CanRead() const { return owner && owner->alive; }
     T Read() const { return sink.read(sink.target); }
@@ -29,13 +29,13 @@ struct SinkAccess {
 template <class T>
 class SinkDriver final : public ValueMoveDriver<T, SinkAccess<T>> {
 public:
-    SinkDriver(ValueSink<T> sink, T end, std::shared_ptr<detail::Life> owner)
+    SinkDriver(ValueSink<T> sink, T end, detail::LifeHandle owner)
         : ValueMoveDriver<T, SinkAccess<T>>({sink, std::move(owner)}, end) {}
 
     bool IsPlainValue() const override { return true; }
 
     const ValueSink<T>& Sink() const { return this->access_.sink; }
-    const std::shared_ptr<detail::Life>& Owner() const { return this->access_.owner; }
+    const detail::LifeHandle& Owner() const { return this->access_.owner; }
     // Where the tween stood when it played elsewhere (in the manager's lanes).
     void SetStart(const T& start, bool hasFrom) {
         this->start_ = start;
