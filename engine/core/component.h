@@ -123,6 +123,10 @@ T* ComponentCast(Component* component) {
     }
     return offset == detail::kCastFails ? nullptr : reinterpret_cast<T*>(at + offset);
 }
+template <class T>
+const T* ComponentCast(const Component* component) {
+    return ComponentCast<T>(const_cast<Component*>(component));
+}
 
 // Which moments a component type overrides, so the frame loop visits only those.
 template <class T>

@@ -41,7 +41,7 @@ Object* FindHandlerObject(Object* start) {
     for (Object* at = start; at; at = at->Parent()) {
         for (int i = 0; i < at->ComponentCount(); ++i) {
             Component& component = at->ComponentAt(i);
-            if (component.IsActiveAndEnabled() && dynamic_cast<H*>(&component)) return at;
+            if (component.IsActiveAndEnabled() && ComponentCast<H>(&component)) return at;
         }
     }
     return nullptr;
@@ -53,10 +53,10 @@ void CallHandlers(Object* object, F&& call) {
     std::vector<Ref<Component>> handlers;
     for (int i = 0; i < object->ComponentCount(); ++i) {
         Component& component = object->ComponentAt(i);
-        if (component.IsActiveAndEnabled() && dynamic_cast<H*>(&component)) handlers.emplace_back(&component);
+        if (component.IsActiveAndEnabled() && ComponentCast<H>(&component)) handlers.emplace_back(&component);
     }
     for (const Ref<Component>& handler : handlers) {
-        if (Component* live = handler.Get()) call(*dynamic_cast<H*>(live));
+        if (Component* live = handler.Get()) call(*ComponentCast<H>(live));
     }
 }
 
@@ -168,14 +168,14 @@ struct UiModule::Walk {
         item.surfaceToWorld = surfaceToWorld;
         item.sortingOrder = canvas->sortingOrder;
         item.object = Ref<Object>(&graphic.GetObject());
-        if (const auto* image = dynamic_cast<const Image*>(&graphic)) {
+        if (const auto* image = ComponentCast<Image>(&graphic)) {
             item.kind = UiDrawItem::Kind::Image;
             item.sprite = image->GetSprite();
             item.imageType = image->GetImageType();
             item.fillMethod = image->Method();
             item.fillOrigin = image->FillOrigin();
             item.fillAmount = image->FillAmount();
-        } else if (const auto* label = dynamic_cast<const TextLabel*>(&graphic)) {
+        } else if (const auto* label = ComponentCast<TextLabel>(&graphic)) {
             item.kind = UiDrawItem::Kind::Text;
             item.text = label->Text();
             item.fontSize = label->FontSize();

@@ -88,11 +88,11 @@ void GlRenderer::Collect(const Camera& camera) {
     ForEachActiveObject([&](Object& object) {
         for (int i = 0; i < object.ComponentCount(); ++i) {
             Component& component = object.ComponentAt(i);
-            if (const auto* label = dynamic_cast<const WorldText*>(&component)) {
+            if (const auto* label = ComponentCast<WorldText>(&component)) {
                 if (label->IsActiveAndEnabled() && !label->Text().empty()) texts_.push_back(label);
                 continue;
             }
-            auto* renderer = dynamic_cast<Renderer*>(&component);
+            auto* renderer = ComponentCast<Renderer>(&component);
             if (!renderer || !renderer->IsActiveAndEnabled() || !renderer->visible || !renderer->GetMesh())
                 continue;
             std::shared_ptr<Mesh> mesh = renderer->GetMesh();
