@@ -50,14 +50,14 @@ PhysicsWorld::Impl::~Impl() {
             body->component->proxy_ = nullptr;
         }
     }
-    for (auto& [id, collider] : colliders) {
-        if (collider->standalone) DestroyBroadphaseProxy(*collider);
-        if (collider->ref) {
-            if (collider->moved) collider->Owner().RemovePoseListener(*collider);
-            collider->collider->world_ = nullptr;
-            collider->collider->proxy_ = nullptr;
+    colliders.ForEach([this](ColliderProxy& collider) {
+        if (collider.standalone) DestroyBroadphaseProxy(collider);
+        if (collider.ref) {
+            if (collider.moved) collider.Owner().RemovePoseListener(collider);
+            collider.collider->world_ = nullptr;
+            collider.collider->proxy_ = nullptr;
         }
-    }
+    });
 }
 
 // --- PhysicsWorld

@@ -22,15 +22,16 @@ using physics_detail::ToBt;
 void PhysicsWorld::ComponentCalls::Add(PhysicsWorld& world, Collider& collider) {
     collider.world_ = &world;
     if (collider.proxy_) return;
-    auto proxy = std::make_unique<ColliderProxy>();
-    proxy->collider = &collider;
-    proxy->ref = Ref<Collider>(&collider);
-    proxy->id = world.impl_->nextId++;
-    if (!world.impl_->BuildShape(*proxy)) return;
-    ColliderProxy& added = *proxy;
-    collider.proxy_ = &added;
-    world.impl_->colliders.emplace(added.id, std::move(proxy));
-    world.impl_->Attach(added);
+    ColliderProxy& proxy = world.impl_->colliders.Add();
+    proxy.collider = &collider;
+    proxy.ref = Ref<Collider>(&collider);
+    proxy.id = world.impl_->nextId++;
+    if (!world.impl_->BuildShape(proxy)) {
+        world.impl_->colliders.Remove(proxy);
+        return;
+    }
+    collider.proxy_ = &proxy;
+    world.impl_->Attach(proxy);
 }
 
 void PhysicsWorld::ComponentCalls::Remove(PhysicsWorld& world, Collider& collider) {

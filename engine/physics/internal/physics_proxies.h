@@ -65,31 +65,34 @@ struct ColliderProxy final : PoseListener {
     // object list: the world walks that list several times a step.
     std::unique_ptr<btCollisionObject> standalone;
     BodyProxy* body = nullptr;
+    // In the order the colliders came into the world: contacts begin in that order.
     std::uint32_t id = 0;
+    // Its place in the world's ColliderRecords, what its contacts name it by.
+    std::uint32_t slot = 0;
     int movedSlot = -1;       // in the queue `moved`
     int standaloneSlot = -1;  // in PhysicsWorld::Impl::standalone
     // Where it waits in Impl::joining before it enters the broadphase; -1 once it is in.
     int joiningSlot = -1;
+    unsigned poseVersion = 0;
     // The step at which the pose or the bounds last changed (see Impl::step).
     std::uint64_t movedAt = 0;
     // The scale its shape was built at (its centre and sizes are its collider's own).
     Vec3 builtScale{1.0f};
-    unsigned poseVersion = 0;
     bool trigger = false;
     bool mesh = false;
     // Moved since it joined: it keeps to the broadphase, where a moving volume is cheap.
     bool moves = false;
-    int layer = 0;
+    std::uint8_t layer = 0;
 };
 
 inline Object& ColliderProxy::Owner() const {
     return collider->GetObject();
 }
 
-// What a trigger contact is known by: (lower id << 32) | higher id.
+// What a trigger contact is known by: (lower slot << 32) | higher slot.
 inline std::uint64_t ContactKey(const ColliderProxy& a, const ColliderProxy& b) {
-    const std::uint64_t low = a.id < b.id ? a.id : b.id;
-    const std::uint64_t high = a.id < b.id ? b.id : a.id;
+    const std::uint64_t low = a.slot < b.slot ? a.slot : b.slot;
+    const std::uint64_t high = a.slot < b.slot ? b.slot : a.slot;
     return (low << 32) | high;
 }
 

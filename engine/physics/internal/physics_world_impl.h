@@ -26,6 +26,7 @@
 #include "engine/physics/internal/adjacent_pair_cache.h"
 #include "engine/physics/internal/bullet_convert.h"
 #include "engine/physics/internal/bullet_memory.h"
+#include "engine/physics/internal/collider_records.h"
 #include "engine/physics/internal/moved_queue.h"
 #include "engine/physics/internal/physics_proxies.h"
 #include "engine/physics/physics_world.h"
@@ -92,9 +93,9 @@ struct PhysicsWorld::Impl {
     SlotArray<BodyProxy, &BodyProxy::slot> bodyList;
     physics_detail::MovedQueue<ColliderProxy> movedColliders;
     physics_detail::MovedQueue<BodyProxy> movedBodies;
-    // The colliders in the world by their ids (a component finds its own through proxy_).
-    std::unordered_map<std::uint32_t, std::unique_ptr<ColliderProxy>> colliders;
-    // Trigger contacts that lasted through the last step: (lower id << 32) | higher id, sorted.
+    // The colliders in the world by their slots (a component finds its own through proxy_).
+    physics_detail::ColliderRecords colliders;
+    // Trigger contacts that lasted through the last step by their ContactKey, sorted.
     std::vector<std::uint64_t> contacts;
     std::vector<std::uint64_t> current;
     std::uint32_t nextId = 1;

@@ -294,11 +294,11 @@ void PhysicsWorld::Impl::MeetResting() {
     // Two volumes that kept still since the last step, neither part of a body, overlap as
     // they did then (a rebuilt volume counts as moved).
     for (std::uint64_t key : contacts) {
-        auto a = colliders.find(static_cast<std::uint32_t>(key >> 32));
-        auto b = colliders.find(static_cast<std::uint32_t>(key & 0xffffffffu));
-        if (a == colliders.end() || b == colliders.end()) continue;
-        const ColliderProxy& x = *a->second;
-        const ColliderProxy& y = *b->second;
+        const ColliderProxy* a = colliders.Find(static_cast<std::uint32_t>(key >> 32));
+        const ColliderProxy* b = colliders.Find(static_cast<std::uint32_t>(key & 0xffffffffu));
+        if (!a || !b) continue;
+        const ColliderProxy& x = *a;
+        const ColliderProxy& y = *b;
         if (!x.restingLeaf && !y.restingLeaf) continue;  // the broadphase's own pair
         if (x.body || y.body || x.movedAt == step || y.movedAt == step || !x.ref || !y.ref) continue;
         if (LayersMeet(x.layer, y.layer) && LayersMeet(y.layer, x.layer)) current.push_back(key);

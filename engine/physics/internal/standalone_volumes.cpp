@@ -176,7 +176,7 @@ void PhysicsWorld::Impl::Detach(ColliderProxy& proxy) {
 
 void PhysicsWorld::Impl::Forget(ColliderProxy& proxy) {
     proxy.collider->proxy_ = nullptr;
-    colliders.erase(proxy.id);
+    colliders.Remove(proxy);
 }
 
 void PhysicsWorld::Impl::Rebuild(Collider& collider) {

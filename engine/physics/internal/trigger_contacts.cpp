@@ -93,20 +93,32 @@ void PhysicsWorld::Impl::DispatchContacts() {
     std::sort(current.begin(), current.end());
     current.erase(std::unique(current.begin(), current.end()), current.end());
 
-    std::vector<std::pair<Ref<Collider>, Ref<Collider>>> begun;
+    // The new contacts, each the earlier collider to come first.
+    std::vector<std::pair<ColliderProxy*, ColliderProxy*>> fresh;
     auto previous = contacts.begin();
     for (std::uint64_t key : current) {
         while (previous != contacts.end() && *previous < key)
             ++previous;
         if (previous != contacts.end() && *previous == key) continue;
-        ColliderProxy* a = colliders.at(static_cast<std::uint32_t>(key >> 32)).get();
-        ColliderProxy* b = colliders.at(static_cast<std::uint32_t>(key & 0xffffffffu)).get();
+        ColliderProxy* a = colliders.Find(static_cast<std::uint32_t>(key >> 32));
+        ColliderProxy* b = colliders.Find(static_cast<std::uint32_t>(key & 0xffffffffu));
+        fresh.emplace_back(a->id < b->id ? a : b, a->id < b->id ? b : a);
+    }
+    contacts.swap(current);
+    // Nothing names the slots removed before this step any more.
+    colliders.FreeRemovedSlots();
+
+    if (fresh.empty()) return;
+    // They begin in the order their colliders came into the world, a trigger's side first.
+    std::sort(fresh.begin(), fresh.end(), [](const auto& x, const auto& y) {
+        return x.first->id != y.first->id ? x.first->id < y.first->id : x.second->id < y.second->id;
+    });
+    std::vector<std::pair<Ref<Collider>, Ref<Collider>>> begun;
+    begun.reserve(fresh.size());
+    for (auto [a, b] : fresh) {
         if (!a->trigger && b->trigger) std::swap(a, b);
         begun.emplace_back(a->ref, b->ref);
     }
-    contacts.swap(current);
-
-    if (begun.empty()) return;
     Engine& engine = Engine::Current();
     for (auto& [a, b] : begun) {
         if (!Live(a) || !Live(b)) continue;

@@ -89,6 +89,21 @@ TEST_F(TriggerContact, SwitchedOffColliderLeavesContactsAtOnceAndStartsANewOneWh
     EXPECT_EQ(Frame(), (Lines{"Flag<-Player", "Player<-Flag"}));
 }
 
+TEST_F(TriggerContact, AVolumeInTheRemovedOnesPlaceStartsItsOwnContactAndContactsBeginInTheOrderTheyCame) {
+    Make("Flag", {0, 0, 0}, true);
+    auto& first = Make("First", {0.9f, 0, 0}, true);
+    auto& probe = Make("Probe", {9, 0, 0}, true);
+    EXPECT_EQ(Frame(), (Lines{"Flag<-First", "First<-Flag"}));
+    first.SetEnabled(false);
+    Make("Second", {0.9f, 0, 0}, true);
+    EXPECT_EQ(Frame(), (Lines{"Flag<-Second", "Second<-Flag"}));
+    // The one that came later (and may take the room the world kept for the removed one)
+    // begins after.
+    Make("Third", {-0.5f, 0, -0.9f}, true);
+    probe.GetObject().SetPosition({-0.5f, 0, 0.9f});
+    EXPECT_EQ(Frame(), (Lines{"Flag<-Probe", "Probe<-Flag", "Flag<-Third", "Third<-Flag"}));
+}
+
 TEST_F(TriggerContact, ColliderSwitchedOffByAHandlerGetsNoMoreCalls) {
     // The player's handler kills the enemy: the enemy's volume is off before its side runs.
     auto& player = Make("Player", {0, 0, 0}, true);
