@@ -15,7 +15,11 @@ VELKAR_REFLECT(engine::Collider) {
         .Field<&Collider::center_>();
 }
 
-Collider::~Collider() = default;
+// A collider freed while still in a world (not through the engine's destruction, which takes
+// it out first) leaves it, so that the world never keeps a record of a collider that is gone.
+Collider::~Collider() {
+    if (world_) PhysicsWorld::ComponentCalls::Remove(*world_, *this);
+}
 
 void Collider::SetTrigger(bool trigger) {
     if (isTrigger_ == trigger) return;

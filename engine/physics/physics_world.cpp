@@ -52,11 +52,9 @@ PhysicsWorld::Impl::~Impl() {
     }
     colliders.ForEach([this](ColliderProxy& collider) {
         if (collider.standalone) DestroyBroadphaseProxy(collider);
-        if (collider.ref) {
-            if (collider.moved) collider.Owner().RemovePoseListener(collider);
-            collider.collider->world_ = nullptr;
-            collider.collider->proxy_ = nullptr;
-        }
+        if (collider.moved) collider.Owner().RemovePoseListener(collider);
+        collider.collider->world_ = nullptr;
+        collider.collider->proxy_ = nullptr;
     });
 }
 

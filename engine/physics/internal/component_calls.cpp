@@ -24,7 +24,6 @@ void PhysicsWorld::ComponentCalls::Add(PhysicsWorld& world, Collider& collider) 
     if (collider.proxy_) return;
     ColliderProxy& proxy = world.impl_->colliders.Add();
     proxy.collider = &collider;
-    proxy.ref = Ref<Collider>(&collider);
     proxy.id = world.impl_->nextId++;
     if (!world.impl_->BuildShape(proxy)) {
         world.impl_->colliders.Remove(proxy);

@@ -41,11 +41,14 @@ struct ColliderProxy final : PoseListener {
     }
     // The collider's object: the proxy lives no longer than its collider's time in the world.
     Object& Owner() const;
+    // Not destroyed (a collider destroyed this frame touches nothing, though it leaves the
+    // world only at the end of the frame). The collider is there while its proxy is: it
+    // leaves the world before it goes, whatever way it goes.
+    bool Alive() const;
 
     MovedQueue<ColliderProxy>* moved = nullptr;  // the world's, while it follows its object
 
     Collider* collider = nullptr;
-    Ref<Collider> ref;
     // Shared with every volume of the same kind and size (see PhysicsWorld::Impl::SharedShape):
     // Bullet only reads a convex shape, and a level repeats a few sizes many times.
     std::shared_ptr<btCollisionShape> shape;
@@ -87,6 +90,10 @@ struct ColliderProxy final : PoseListener {
 
 inline Object& ColliderProxy::Owner() const {
     return collider->GetObject();
+}
+
+inline bool ColliderProxy::Alive() const {
+    return collider->IsAlive();
 }
 
 // What a trigger contact is known by: (lower slot << 32) | higher slot.

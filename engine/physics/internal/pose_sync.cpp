@@ -28,7 +28,7 @@ int Depth(const Object* object) {
 void PhysicsWorld::Impl::SyncPoses() {
     std::vector<Collider*> rescaled;
     for (ColliderProxy* proxy : movedColliders.Take()) {
-        if (!proxy->ref || proxy->Owner().IsDestroyed()) continue;
+        if (!proxy->Alive() || proxy->Owner().IsDestroyed()) continue;
         unsigned version = proxy->Owner().PoseVersion();
         if (version == proxy->poseVersion) continue;
         proxy->poseVersion = version;

@@ -206,7 +206,7 @@ void PhysicsWorld::Impl::WalkArrivals(const Arrivals& arrivals, const btDbvtNode
 }
 
 void PhysicsWorld::Impl::MeetStandalone(const ColliderProxy& resting, const ColliderProxy& other) {
-    if (!resting.ref || !other.ref) return;
+    if (!resting.Alive() || !other.Alive()) return;
     if (!resting.trigger && !other.trigger) return;  // two solid volumes: nothing would push either
     if (!LayersMeet(resting.layer, other.layer) || !LayersMeet(other.layer, resting.layer)) return;
     const btTransform otherPose =
@@ -300,7 +300,7 @@ void PhysicsWorld::Impl::MeetResting() {
         const ColliderProxy& x = *a;
         const ColliderProxy& y = *b;
         if (!x.restingLeaf && !y.restingLeaf) continue;  // the broadphase's own pair
-        if (x.body || y.body || x.movedAt == step || y.movedAt == step || !x.ref || !y.ref) continue;
+        if (x.body || y.body || x.movedAt == step || y.movedAt == step || !x.Alive() || !y.Alive()) continue;
         if (LayersMeet(x.layer, y.layer) && LayersMeet(y.layer, x.layer)) current.push_back(key);
     }
 
@@ -320,7 +320,7 @@ void PhysicsWorld::Impl::MeetResting() {
         if (!body->inWorld || !body->ref || body->members.empty()) continue;
         const btTransform& bodyPose = body->body->getWorldTransform();
         auto meets = [&](const ColliderProxy& resting) {
-            return resting.ref && LayersMeet(resting.layer, body->layer) &&
+            return resting.Alive() && LayersMeet(resting.layer, body->layer) &&
                    LayersMeet(body->layer, resting.layer);
         };
         EachLeaf meetTrigger([&](const btDbvtNode* leaf) {
@@ -329,7 +329,7 @@ void PhysicsWorld::Impl::MeetResting() {
             const btTransform pose = ColliderPose(resting);
             for (std::size_t i = 0; i < body->members.size(); ++i) {
                 const ColliderProxy& member = *body->members[i];
-                if (!member.ref) continue;
+                if (!member.Alive()) continue;
                 const btTransform memberPose =
                     bodyPose * body->compound->getChildTransform(static_cast<int>(i));
                 if (ShapesOverlap(*resting.shape, pose, *member.shape, memberPose))

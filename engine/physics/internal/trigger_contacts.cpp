@@ -62,12 +62,12 @@ void PhysicsWorld::Impl::Dispatcher::NearCallback(btBroadphasePair& pair, btColl
 void PhysicsWorld::Impl::TriggerPair(const btCollisionObject& triggerObject,
                                      const btCollisionObject& otherObject) {
     const auto& trigger = *static_cast<const ColliderProxy*>(triggerObject.getUserPointer());
-    if (!trigger.ref) return;
+    if (!trigger.Alive()) return;
     const btCollisionShape& shape = *triggerObject.getCollisionShape();
     const btTransform& pose = triggerObject.getWorldTransform();
     if (otherObject.getUserIndex() == physics_detail::kColliderTag) {
         const auto& other = *static_cast<const ColliderProxy*>(otherObject.getUserPointer());
-        if (!other.ref) return;
+        if (!other.Alive()) return;
         // Two volumes that kept still since the last step overlap as they did then.
         if (trigger.movedAt < step && other.movedAt < step) {
             if (std::binary_search(contacts.begin(), contacts.end(), ContactKey(trigger, other)))
@@ -82,7 +82,7 @@ void PhysicsWorld::Impl::TriggerPair(const btCollisionObject& triggerObject,
     const auto& body = *static_cast<const BodyProxy*>(otherObject.getUserPointer());
     const btTransform& bodyPose = otherObject.getWorldTransform();
     for (std::size_t i = 0; i < body.members.size(); ++i) {
-        if (!body.members[i]->ref) continue;
+        if (!body.members[i]->Alive()) continue;
         btTransform memberPose = bodyPose * body.compound->getChildTransform(static_cast<int>(i));
         if (ShapesOverlap(shape, pose, *body.members[i]->shape, memberPose))
             current.push_back(ContactKey(trigger, *body.members[i]));
@@ -117,7 +117,7 @@ void PhysicsWorld::Impl::DispatchContacts() {
     begun.reserve(fresh.size());
     for (auto [a, b] : fresh) {
         if (!a->trigger && b->trigger) std::swap(a, b);
-        begun.emplace_back(a->ref, b->ref);
+        begun.emplace_back(a->collider, b->collider);
     }
     Engine& engine = Engine::Current();
     for (auto& [a, b] : begun) {

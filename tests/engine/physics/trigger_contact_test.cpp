@@ -389,6 +389,21 @@ TEST(PhysicsSteps, FollowTheFixedStepOfGameTimeAndStopAtTimeScaleZero) {
 
 namespace {
 
+// Leaving the world, it leaves a volume behind in its scene.
+struct SparkOnLeaving : engine::Component {
+    void OnDeactivated() override {
+        Object::Create("Spark").AddComponent<engine::BoxCollider>().SetTrigger(true);
+    }
+};
+
+TEST(PhysicsWorldLife, AVolumeMadeAsTheGameEndsLeavesTheWorldBeforeItIsFreed) {
+    // The engine's end frees the spark with its scene, without taking it out of the game
+    // first, while the physics world is still there (a sanitizer build sees any read of it).
+    engine::Engine engine({.fixedStep = 1.0 / 60});
+    Object::Create("Spawner").AddComponent<SparkOnLeaving>();
+    engine.RunFrame();
+}
+
 TEST(PhysicsSettingsFile, NamesLayersThatIgnoreEachOtherAndFallsBackWhenBroken) {
     velkar_test::TempContent content;
     content.Write("resources/PhysicsSettings.json", R"({"gravity": [0, -5, 0],
