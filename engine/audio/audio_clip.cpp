@@ -8,9 +8,11 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <utility>
 
 #include "engine/core/content_error.h"
 #include "engine/core/engine.h"
+#include "engine/core/log.h"
 
 namespace engine {
 namespace {
@@ -22,7 +24,7 @@ std::atomic<std::uint64_t> g_nextClipId{1};
 constexpr std::int64_t kMaxFrames = 48000LL * 600;
 constexpr int kMaxChannels = 8;
 
-// Closes the decoder on every way out, a thrown allocation included.
+// Closes an opened decoder on every way out, a thrown allocation included.
 struct VorbisCloser {
     OggVorbis_File* vorbis;
     ~VorbisCloser() { ov_clear(vorbis); }
@@ -31,38 +33,57 @@ struct SndfileCloser {
     void operator()(SNDFILE* sound) const { sf_close(sound); }
 };
 
-std::shared_ptr<AudioClip> DecodeOgg(const std::string& file, std::string name) {
-    OggVorbis_File vorbis;
+// An OGG stream opened and its header checked: its channels, rate and length in frames (0 or
+// less when the stream does not say).
+struct OggHeader {
+    int channels = 0;
+    int rate = 0;
+    ogg_int64_t frames = 0;
+};
+OggHeader OpenOgg(const std::string& file, OggVorbis_File& vorbis) {
     if (ov_fopen(file.c_str(), &vorbis) != 0) {
         throw ContentError(file, "", "", "not a readable OGG Vorbis file");
     }
-    const VorbisCloser closer{&vorbis};
+    OggHeader header;
     const vorbis_info* info = ov_info(&vorbis, -1);
-    const int channels = info ? info->channels : 0;
-    const int rate = info ? static_cast<int>(info->rate) : 0;
-    if (channels <= 0 || rate <= 0 || channels > kMaxChannels) {
+    header.channels = info ? info->channels : 0;
+    header.rate = info ? static_cast<int>(info->rate) : 0;
+    if (header.channels <= 0 || header.rate <= 0 || header.channels > kMaxChannels) {
+        ov_clear(&vorbis);
         throw ContentError(file, "", "",
                            "the OGG stream has no channels, no sample rate or more than 8 channels");
     }
-    std::vector<float> samples;
-    const ogg_int64_t total = ov_pcm_total(&vorbis, -1);
-    if (total > kMaxFrames) throw ContentError(file, "", "", "the OGG stream is longer than ten minutes");
-    if (total > 0) samples.reserve(static_cast<std::size_t>(total) * static_cast<std::size_t>(channels));
+    header.frames = ov_pcm_total(&vorbis, -1);
+    if (header.frames > kMaxFrames) {
+        ov_clear(&vorbis);
+        throw ContentError(file, "", "", "the OGG stream is longer than ten minutes");
+    }
+    return header;
+}
+
+// Appends the stream's frames to `samples`, up to `limit` frames in all: beyond a clip's stated
+// length nothing is kept, and beyond ten minutes a stream is refused.
+void DecodeOggSamples(OggVorbis_File& vorbis, const std::string& file, int channels, std::int64_t limit,
+                      bool beyondLimitIsAnError, std::vector<float>& samples) {
+    const auto stride = static_cast<std::size_t>(channels);
     int section = 0;
     for (;;) {
         float** pcm = nullptr;
-        const long frames = ov_read_float(&vorbis, &pcm, 4096, &section);
-        if (frames == 0) break;
+        long frames = ov_read_float(&vorbis, &pcm, 4096, &section);
+        if (frames == 0) return;
         if (frames < 0) throw ContentError(file, "", "", "the OGG stream is damaged");
-        if (static_cast<std::int64_t>(samples.size() / static_cast<std::size_t>(channels)) + frames >
-            kMaxFrames)
-            throw ContentError(file, "", "", "the OGG stream is longer than ten minutes");
+        const auto have = static_cast<std::int64_t>(samples.size() / stride);
+        if (have + frames > limit) {
+            if (beyondLimitIsAnError)
+                throw ContentError(file, "", "", "the OGG stream is longer than ten minutes");
+            frames = static_cast<long>(limit - have);
+        }
         for (long frame = 0; frame < frames; ++frame) {
             for (int channel = 0; channel < channels; ++channel)
                 samples.push_back(pcm[channel][frame]);
         }
+        if (have + frames >= limit && !beyondLimitIsAnError) return;
     }
-    return std::make_shared<AudioClip>(std::move(name), std::move(samples), channels, rate);
 }
 
 std::shared_ptr<AudioClip> DecodeWithSndfile(const std::string& file, std::string name) {
@@ -122,12 +143,58 @@ AudioClip::AudioClip(std::string name, std::vector<float> samples, int channels,
       length_(static_cast<float>(static_cast<double>(frameCount_) / sampleRate_)),
       id_(g_nextClipId++) {}
 
+AudioClip::AudioClip(StillToDecode, std::string name, std::string file, int channels, int sampleRate,
+                     std::int64_t frames)
+    : name_(std::move(name)),
+      oggToDecode_(std::move(file)),
+      channels_(channels),
+      sampleRate_(sampleRate),
+      frameCount_(frames),
+      length_(static_cast<float>(static_cast<double>(frameCount_) / sampleRate_)),
+      id_(g_nextClipId++) {}
+
+const std::vector<float>& AudioClip::Samples() const {
+    if (!oggToDecode_.empty()) DecodeNow();
+    return samples_;
+}
+
+// The file is opened again: the header was read at load. Whatever goes wrong now (the file
+// changed or went, or its stream is damaged), the clip keeps its stated length and plays what
+// decoded, so a source playing it behaves as before.
+void AudioClip::DecodeNow() const {
+    const std::string file = std::exchange(oggToDecode_, std::string());
+    const auto total = static_cast<std::size_t>(frameCount_) * static_cast<std::size_t>(channels_);
+    samples_.reserve(total);
+    try {
+        OggVorbis_File vorbis;
+        const OggHeader header = OpenOgg(file, vorbis);
+        const VorbisCloser closer{&vorbis};
+        if (header.channels != channels_ || header.rate != sampleRate_)
+            throw ContentError(file, "", "", "the OGG stream changed since it was loaded");
+        DecodeOggSamples(vorbis, file, channels_, frameCount_, false, samples_);
+    } catch (const ContentError& error) {
+        log::Error("{}", error.what());
+    }
+    samples_.resize(total, 0.0f);
+}
+
 std::shared_ptr<AudioClip> AudioClip::LoadFile(const std::string& file, std::string name) {
     std::string extension = std::filesystem::path(file).extension().string();
     for (char& c : extension)
         c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    if (extension == ".ogg" || extension == ".oga" || StartsAsOgg(file))
-        return DecodeOgg(file, std::move(name));
+    if (extension == ".ogg" || extension == ".oga" || StartsAsOgg(file)) {
+        OggVorbis_File vorbis;
+        const OggHeader header = OpenOgg(file, vorbis);
+        const VorbisCloser closer{&vorbis};
+        if (header.frames > 0) {
+            return std::shared_ptr<AudioClip>(new AudioClip(StillToDecode{}, std::move(name), file,
+                                                            header.channels, header.rate, header.frames));
+        }
+        // A stream that does not say how long it is is decoded now.
+        std::vector<float> samples;
+        DecodeOggSamples(vorbis, file, header.channels, kMaxFrames, true, samples);
+        return std::make_shared<AudioClip>(std::move(name), std::move(samples), header.channels, header.rate);
+    }
     return DecodeWithSndfile(file, std::move(name));
 }
 

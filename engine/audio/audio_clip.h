@@ -1,6 +1,8 @@
 // engine::AudioClip: a decoded sound, shared by every source that plays it. Content names a
 // clip by its path under the content folder ("sounds/jump"); the loader reads
-// "sounds/jump.ogg" or "sounds/jump.wav".
+// "sounds/jump.ogg" or "sounds/jump.wav". An OGG clip's header is read when it is loaded and
+// its samples are decoded when first asked for: the game loads every sound at start-up, and
+// decoding them there was most of its start-up (a back end without a device never asks).
 #pragma once
 
 #include <cstdint>
@@ -17,8 +19,8 @@ public:
     // `samples` are interleaved frames of `channels` values in [-1, 1].
     AudioClip(std::string name, std::vector<float> samples, int channels, int sampleRate);
 
-    // Decodes an OGG Vorbis file (by its name or its first bytes) or a WAV file; throws
-    // ContentError naming the file.
+    // Reads an OGG Vorbis file (by its name or its first bytes) or a WAV file; throws
+    // ContentError naming the file when it is not a sound, or its header is out of range.
     static std::shared_ptr<AudioClip> LoadFile(const std::string& file, std::string name);
 
     // The file's stem ("jump"), or the name it was made with.
@@ -28,13 +30,21 @@ public:
     int Channels() const { return channels_; }
     int SampleRate() const { return sampleRate_; }
     std::int64_t FrameCount() const { return frameCount_; }
-    const std::vector<float>& Samples() const { return samples_; }
+    // FrameCount() frames. A stream found damaged while it is decoded logs an error naming
+    // the file and keeps what came before the damage, silent after it.
+    const std::vector<float>& Samples() const;
     // Distinct for every clip made in this run, so back ends can key their buffers on it.
     std::uint64_t Id() const { return id_; }
 
 private:
+    struct StillToDecode {};
+    AudioClip(StillToDecode, std::string name, std::string file, int channels, int sampleRate,
+              std::int64_t frames);
+    void DecodeNow() const;
+
     std::string name_;
-    std::vector<float> samples_;
+    mutable std::string oggToDecode_;  // the file whose samples are not decoded yet
+    mutable std::vector<float> samples_;
     int channels_;
     int sampleRate_;
     std::int64_t frameCount_;

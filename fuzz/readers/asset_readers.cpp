@@ -102,7 +102,8 @@ void ReadImage(std::string_view input) {
 
 void ReadSound(std::string_view input) {
     // The game's clips are OGG; WAV and the other formats libsndfile knows go the other way.
-    LoadAs<engine::AudioClip>(input, "sounds", ".ogg", true);
+    // An OGG clip decodes its samples when first asked for them, as a back end playing it does.
+    if (auto clip = LoadAs<engine::AudioClip>(input, "sounds", ".ogg", true)) clip->Samples();
     LoadAs<engine::AudioClip>(input, "sounds", ".wav", true);
 }
 

@@ -2,11 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <fstream>
 
 #include "audio_test_files.h"
 #include "engine/core/content_error.h"
 #include "engine/core/engine.h"
+#include "engine/core/log.h"
 #include "support/temp_content.h"
 
 namespace {
@@ -94,7 +97,28 @@ TEST(AudioClip, MissingOrDamagedFilesNameTheFile) {
     }
 }
 
+// An OGG clip's samples are decoded when first asked for; a stream that turns out unreadable
+// then keeps its stated length, silent, and the error names the file.
+TEST(AudioClip, OggDamagedAfterItsHeaderWasReadPlaysSilentForItsLength) {
+    TempContent content;
+    const auto file = content.Root() / "sounds" / "tone.ogg";
+    WriteTone(file, "ogg", 0.5, 0.5);
+    engine::Engine engine({.fixedStep = 1.0 / 60, .contentDir = content.Dir()});
+    auto clip = engine.Load<engine::AudioClip>("sounds/tone");
+    std::filesystem::resize_file(file, 64);
+
+    engine::LogCapture log;
+    const std::vector<float>& samples = clip->Samples();
+    EXPECT_EQ(static_cast<std::int64_t>(samples.size()), clip->FrameCount() * clip->Channels());
+    EXPECT_NEAR(clip->Length(), 0.5f, 0.01f);
+    EXPECT_TRUE(std::all_of(samples.begin(), samples.end(), [](float s) { return s == 0.0f; }));
+    EXPECT_EQ(log.Count(engine::LogLevel::Error, "tone.ogg"), 1);
+    clip->Samples();  // decoded once, said once
+    EXPECT_EQ(log.Count(engine::LogLevel::Error, "tone.ogg"), 1);
+}
+
 TEST(AudioClip, ShippedSoundsDecode) {
+    engine::LogCapture log;
     engine::Engine engine({.fixedStep = 1.0 / 60});
     for (const char* name :
          {"win", "lose", "crystal", "kill", "sword_whoosh", "jump", "hit", "finish_flags", "die", "button"}) {
@@ -108,7 +132,9 @@ TEST(AudioClip, ShippedSoundsDecode) {
             peak = std::max(peak, std::fabs(s));
         EXPECT_GT(peak, 0.1f) << "silent";
         EXPECT_LE(peak, 1.0f);
+        EXPECT_EQ(static_cast<std::int64_t>(clip->Samples().size()), clip->FrameCount() * clip->Channels());
     }
+    EXPECT_EQ(log.Count(engine::LogLevel::Error, ""), 0);
 }
 
 }  // namespace
