@@ -116,6 +116,10 @@ public:
     // The same, calling `visit(const Member&)` for each without allocating for small objects.
     template <class Visit>
     void ForEachMember(Visit&& visit) const;
+    // The same in the order written, a repeated key each time: for readers that keep a key's
+    // last value themselves and need no order, so pay for no sorting.
+    template <class Visit>
+    void ForEachMemberAsWritten(Visit&& visit) const;
 
     // The value as the library's document, and as its text (for messages).
     nlohmann::json ToJson() const;
@@ -154,6 +158,14 @@ void ContentValue::ForEachMember(Visit&& visit) const {
     }
     for (const Member& member : Members())
         visit(member);
+}
+
+template <class Visit>
+void ContentValue::ForEachMemberAsWritten(Visit&& visit) const {
+    if (!IsObject()) return;
+    const std::size_t end = entry().end;
+    for (std::size_t at = index_ + 1; at < end; at = document_->End(at + 1))
+        visit(Member{ContentValue(document_, at).String(), ContentValue(document_, at + 1)});
 }
 
 }  // namespace engine

@@ -64,6 +64,7 @@ Engine::~Engine() {
     moduleOfType_.clear();
     modules_.clear();
     moduleOfType_.clear();  // what a module asked for while the modules went
+    recentAssets_ = {};
     assets_.clear();
     g_current = nullptr;
 }
@@ -166,23 +167,42 @@ void Engine::ApplySceneChange() {
 
 // --- assets
 
+std::shared_ptr<Asset> Engine::FindAsset(const std::type_index& type, std::string_view path) const {
+    for (const RecentAsset& recent : recentAssets_) {
+        if (recent.asset && recent.path == path && recent.type == type) return recent.asset;
+    }
+    auto byPath = assets_.find(path);
+    if (byPath == assets_.end()) return nullptr;
+    for (const auto& [assetType, asset] : byPath->second) {
+        if (assetType != type) continue;
+        RecentAsset& recent = recentAssets_[nextRecentAsset_];
+        nextRecentAsset_ = (nextRecentAsset_ + 1) % recentAssets_.size();
+        recent.type = type;
+        recent.path.assign(path);
+        recent.asset = asset;
+        return asset;
+    }
+    return nullptr;
+}
+
+void Engine::KeepAsset(const std::type_index& type, std::string_view path, std::shared_ptr<Asset> asset) {
+    // Looked up again: a loader may have loaded other assets meanwhile.
+    auto byPath = assets_.find(path);
+    if (byPath == assets_.end()) byPath = assets_.try_emplace(std::string(path)).first;
+    byPath->second.emplace_back(type, std::move(asset));
+}
+
 std::shared_ptr<Asset> Engine::LoadAsset(const std::type_index& type, std::string_view path) {
-    assetKey_.assign(type.name()).append("|").append(path);
-    auto it = assets_.find(assetKey_);
-    if (it != assets_.end()) return it->second;
-    std::string key = assetKey_;  // a loader may load other assets
+    if (std::shared_ptr<Asset> kept = FindAsset(type, path)) return kept;
     std::shared_ptr<Asset> asset = AssetLoaders::Load(type, std::string(path));
-    assets_.emplace(std::move(key), asset);
+    KeepAsset(type, path, asset);
     return asset;
 }
 
 std::shared_ptr<Asset> Engine::LoadAssetWhenUsed(const std::type_index& type, std::string_view path) {
-    assetKey_.assign(type.name()).append("|").append(path);
-    auto it = assets_.find(assetKey_);
-    if (it != assets_.end()) return it->second;
-    std::string key = assetKey_;
+    if (std::shared_ptr<Asset> kept = FindAsset(type, path)) return kept;
     std::shared_ptr<Asset> asset = AssetLoaders::LoadWhenUsed(type, std::string(path));
-    assets_.emplace(std::move(key), asset);
+    KeepAsset(type, path, asset);
     return asset;
 }
 

@@ -8,6 +8,7 @@
 //   routines -> deferred destruction and scene replacement.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -182,8 +183,25 @@ private:
     std::vector<std::unique_ptr<EngineModule>> modules_;
     mutable std::unordered_map<std::type_index, void*> moduleOfType_;  // see Module()
     RoutineScheduler routines_;
-    std::unordered_map<std::string, std::shared_ptr<Asset>> assets_;
-    std::string assetKey_;  // kept between lookups: a level asks for its few assets many times
+    // By path, then by type (a path is nearly always one type's): a level asks for its few
+    // assets many times, each found from the path as the content holds it, with no key made.
+    struct PathHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view path) const { return std::hash<std::string_view>{}(path); }
+    };
+    using AssetsOfPath = std::vector<std::pair<std::type_index, std::shared_ptr<Asset>>>;
+    std::unordered_map<std::string, AssetsOfPath, PathHash, std::equal_to<>> assets_;
+    // The last few found, at hand: the copies of one thing in a level name the same mesh and
+    // material one after another. Kept assets are never let go before the engine goes.
+    struct RecentAsset {
+        std::type_index type = typeid(void);
+        std::string path;
+        std::shared_ptr<Asset> asset;
+    };
+    mutable std::array<RecentAsset, 4> recentAssets_;
+    mutable std::size_t nextRecentAsset_ = 0;
+    std::shared_ptr<Asset> FindAsset(const std::type_index& type, std::string_view path) const;
+    void KeepAsset(const std::type_index& type, std::string_view path, std::shared_ptr<Asset> asset);
 
     std::vector<Component*> lists_[4];
     int holes_[4] = {0, 0, 0, 0};

@@ -129,6 +129,9 @@ void QueueReference(const TypeDesc& desc, void* field, ContentValue value, ReadC
     context.pendingRefs.push_back(std::move(pending));
 }
 
+void ReadMembers(const TypeInfo& type, void* owner, ContentValue fields, ReadContext& context,
+                 const FieldLabel* parent);
+
 void Read(const TypeDesc& desc, void* field, ContentValue value, ReadContext& context,
           const FieldLabel& label) {
     switch (desc.kind) {
@@ -241,16 +244,78 @@ void Read(const TypeDesc& desc, void* field, ContentValue value, ReadContext& co
             return;
         case FieldKind::Record: {
             if (!value.IsObject()) Fail(context, label, "expected an object, found " + value.Dump());
-            const TypeInfo& type = RecordType(desc, &context, &label);
-            value.ForEachMember([&](const ContentValue::Member& member) {
-                const FieldLabel memberLabel{&label, member.key};
-                const FieldInfo* inner = type.FindField(member.key);
-                if (!inner) Fail(context, memberLabel, "no such field in " + type.name);
-                Read(*inner->desc, inner->address(field), member.value, context, memberLabel);
-            });
+            ReadMembers(RecordType(desc, &context, &label), field, value, context, &label);
             return;
         }
     }
+}
+
+// A component's own keys, read by the object reader, not fields.
+bool IsComponentKey(const TypeInfo& type, std::string_view key) {
+    return type.isComponent && (key == "type" || key == "enabled");
+}
+
+// One field of an owner being read; of a component's fields (no parent), the assets it names
+// may wait until first used.
+void ReadMember(const FieldInfo& field, void* owner, ContentValue value, ReadContext& context,
+                const FieldLabel& label) {
+    if (label.parent) {
+        Read(*field.desc, field.address(owner), value, context, label);
+        return;
+    }
+    context.assetsReadWhenUsed = field.assetsReadWhenUsed;
+    Read(*field.desc, field.address(owner), value, context, label);
+    context.assetsReadWhenUsed = false;
+}
+
+// The fields as written, each key matched to its field in one walk over the members, then read
+// in key order: what a message names and the order assets load in are those of the walk in key
+// order below. Reads nothing and answers false for what only that walk answers the same: an
+// unknown key (the message names the first in key order), a key written twice (its last value
+// counts) and objects of very many members.
+bool ReadMembersAsWritten(const TypeInfo& type, void* owner, ContentValue fields, ReadContext& context,
+                          const FieldLabel* parent) {
+    struct Match {
+        const FieldInfo* field;
+        ContentMember member;
+    };
+    constexpr std::size_t kMost = 16;
+    Match matches[kMost];
+    std::size_t count = 0;
+    bool matched = true;
+    fields.ForEachMemberAsWritten([&](const ContentMember& member) {
+        if (!matched || IsComponentKey(type, member.key)) return;
+        const FieldInfo* field = type.FindField(member.key);
+        matched = field && count < kMost;
+        for (std::size_t i = 0; matched && i < count; ++i)
+            matched = matches[i].field != field;
+        if (matched) matches[count++] = {field, member};
+    });
+    if (!matched) return false;
+    for (std::size_t i = 1; i < count; ++i) {
+        const Match match = matches[i];
+        std::size_t at = i;
+        for (; at > 0 && match.field->nameOrder < matches[at - 1].field->nameOrder; --at)
+            matches[at] = matches[at - 1];
+        matches[at] = match;
+    }
+    for (std::size_t i = 0; i < count; ++i) {
+        const ContentMember& member = matches[i].member;
+        ReadMember(*matches[i].field, owner, member.value, context, FieldLabel{parent, member.key});
+    }
+    return true;
+}
+
+void ReadMembers(const TypeInfo& type, void* owner, ContentValue fields, ReadContext& context,
+                 const FieldLabel* parent) {
+    if (ReadMembersAsWritten(type, owner, fields, context, parent)) return;
+    fields.ForEachMember([&](const ContentValue::Member& member) {
+        if (IsComponentKey(type, member.key)) return;
+        const FieldLabel label{parent, member.key};
+        const FieldInfo* field = type.FindField(member.key);
+        if (!field) Fail(context, label, "no such field in " + type.name);
+        ReadMember(*field, owner, member.value, context, label);
+    });
 }
 
 }  // namespace
@@ -291,15 +356,7 @@ void ReadValue(const TypeDesc& desc, void* field, ContentValue value, ReadContex
 
 void ReadFields(const TypeInfo& type, void* owner, ContentValue fields, ReadContext& context) {
     if (!fields.IsObject()) Fail(context, "", "expected the fields of " + type.name + " as an object");
-    fields.ForEachMember([&](const ContentValue::Member& member) {
-        if (type.isComponent && (member.key == "type" || member.key == "enabled")) return;
-        const FieldLabel label{nullptr, member.key};
-        const FieldInfo* field = type.FindField(member.key);
-        if (!field) Fail(context, label, "no such field in " + type.name);
-        context.assetsReadWhenUsed = field->assetsReadWhenUsed;
-        Read(*field->desc, field->address(owner), member.value, context, label);
-        context.assetsReadWhenUsed = false;
-    });
+    ReadMembers(type, owner, fields, context, nullptr);
 }
 
 void ReadValue(const TypeDesc& desc, void* field, const json& value, ReadContext& context,

@@ -1,5 +1,6 @@
 #include "engine/core/object_tree.h"
 
+#include <array>
 #include <filesystem>
 #include <set>
 #include <unordered_map>
@@ -41,10 +42,20 @@ std::unique_ptr<Object> Template::TakeRoot() {
     return std::move(root_);
 }
 
+namespace {
+// The pose keys' names as a field names them in a message, made once.
+const std::string kPositionField = "position";
+const std::string kRotationField = "rotation";
+const std::string kScaleField = "scale";
+}  // namespace
+
 // Reads object nodes; a friend of Object so it can assemble trees that are in no scene.
 class ObjectTree {
 public:
-    explicit ObjectTree(std::string file) { context_.file = std::move(file); }
+    explicit ObjectTree(std::string file) {
+        context_.file = std::move(file);
+        recentNames_.reserve(kRecentNames);
+    }
 
     std::unique_ptr<Object> ReadNode(ContentValue node, const Object* parent) {
         // The path is one text for the whole file: each object appends its name and takes it
@@ -66,9 +77,9 @@ public:
                 Fail("template", error.what());
             }
             object = CopyTree(stored->Root());
-            if (!name.empty()) object->name_ = name;
+            if (!name.empty()) object->name_ = NameOf(name);
         } else {
-            object = std::make_unique<Object>(name.empty() ? std::string_view("Object") : name);
+            object.reset(new Object(NameOf(name.empty() ? std::string_view("Object") : name)));
         }
         EnterPath(parentPathLength, parent, object->Name());
         object->parent_ = const_cast<Object*>(parent);
@@ -83,9 +94,9 @@ public:
             if (!keys.active.IsBool()) Fail("active", "expected true or false");
             object->activeSelf_ = keys.active.Bool();
         }
-        if (keys.position.Exists()) object->localPosition_ = ReadAs<Vec3>(keys.position, "position");
-        if (keys.rotation.Exists()) object->localRotation_ = ReadAs<Quat>(keys.rotation, "rotation");
-        if (keys.scale.Exists()) object->localScale_ = ReadAs<Vec3>(keys.scale, "scale");
+        if (keys.position.Exists()) object->localPosition_ = ReadAs<Vec3>(keys.position, kPositionField);
+        if (keys.rotation.Exists()) object->localRotation_ = ReadAs<Quat>(keys.rotation, kRotationField);
+        if (keys.scale.Exists()) object->localScale_ = ReadAs<Vec3>(keys.scale, kScaleField);
         object->activeInHierarchy_ = object->activeSelf_ && (!parent || parent->activeInHierarchy_);
 
         if (keys.overrides.Exists()) ApplyOverrides(*object, keys.overrides);
@@ -142,8 +153,30 @@ private:
     };
 
     NodeKeys ReadKeys(ContentValue node) const {
+        // One walk as written, a repeated key's last value kept; only a file with an unknown key
+        // is walked again in key order, so the message names the first of them there.
         NodeKeys keys;
-        const std::pair<std::string_view, ContentValue NodeKeys::*> kKeys[] = {
+        bool unknown = false;
+        node.ForEachMemberAsWritten([&](const ContentValue::Member& member) {
+            ContentValue NodeKeys::*slot = nullptr;
+            if (!NodeKey(member.key, slot)) {
+                unknown = true;
+            } else if (slot) {
+                keys.*slot = member.value;
+            }
+        });
+        if (unknown) {
+            node.ForEachMember([&](const ContentValue::Member& member) {
+                ContentValue NodeKeys::*slot = nullptr;
+                if (!NodeKey(member.key, slot)) Fail(std::string(member.key), "unknown key");
+            });
+        }
+        return keys;
+    }
+
+    // Whether `key` is an object node's, and where it goes (nowhere for a comment).
+    static bool NodeKey(std::string_view key, ContentValue NodeKeys::*& slot) {
+        static constexpr std::pair<std::string_view, ContentValue NodeKeys::*> kKeys[] = {
             {"name", &NodeKeys::name},
             {"id", &NodeKeys::id},
             {"active", &NodeKeys::active},
@@ -156,15 +189,12 @@ private:
             {"overrides", &NodeKeys::overrides},
             {"comment", nullptr},
         };
-        node.ForEachMember([&](const ContentValue::Member& member) {
-            for (const auto& [key, slot] : kKeys) {
-                if (member.key != key) continue;
-                if (slot) keys.*slot = member.value;
-                return;
-            }
-            Fail(std::string(member.key), "unknown key");
-        });
-        return keys;
+        for (const auto& [name, to] : kKeys) {
+            if (key != name) continue;
+            slot = to;
+            return true;
+        }
+        return false;
     }
 
     void EnterPath(std::size_t parentPathLength, const Object* parent, std::string_view name) {
@@ -178,6 +208,22 @@ private:
         path += name;
     }
 
+    // A level names thousands of objects with a few names, one after another: the last few
+    // are kept at hand, so an object takes its name without a search of the game's names.
+    const SharedName& NameOf(std::string_view name) {
+        for (const SharedName& recent : recentNames_) {
+            if (recent.Text() == name) return recent;
+        }
+        if (recentNames_.size() < kRecentNames) {
+            recentNames_.emplace_back(name);
+            return recentNames_.back();
+        }
+        SharedName& replaced = recentNames_[nextReplaced_];
+        nextReplaced_ = (nextReplaced_ + 1) % kRecentNames;
+        replaced = name;
+        return replaced;
+    }
+
     template <class T>
     T ReadAs(ContentValue value, const std::string& field) {
         // A single number for a vector (a uniform scale) is read as the field reader reads it.
@@ -189,10 +235,24 @@ private:
     template <class Field>
     const TypeInfo& ComponentType(ContentValue typeName, const Field& field) {
         if (!typeName.IsString()) Fail(field(), "expected a component type name");
-        // A level names a few types many times: each is looked up in the registry once a file.
-        auto [known, isNew] = componentTypes_.try_emplace(typeName.String(), nullptr);
-        if (isNew) known->second = reflection::FindByName(typeName.String());
-        const TypeInfo* type = known->second;
+        // A level names a few types many times, one after another: each is looked up in the
+        // registry once a file, and the last few are at hand without a search of those.
+        const std::string_view name = typeName.String();
+        const TypeInfo* type = nullptr;
+        bool recent = false;
+        for (const auto& [recentName, recentType] : recentTypes_) {
+            if (recentName != name) continue;
+            type = recentType;
+            recent = true;
+            break;
+        }
+        if (!recent) {
+            auto [known, isNew] = componentTypes_.try_emplace(name, nullptr);
+            if (isNew) known->second = reflection::FindByName(name);
+            type = known->second;
+            recentTypes_[nextRecentType_] = {name, type};
+            nextRecentType_ = (nextRecentType_ + 1) % recentTypes_.size();
+        }
         if (!type) Fail(field(), "unknown component type '" + std::string(typeName.String()) + "'");
         if (!type->isComponent) Fail(field(), "'" + type->name + "' is not a component");
         if (!type->createComponent) Fail(field(), "'" + type->name + "' is abstract");
@@ -202,11 +262,20 @@ private:
     void ReadComponent(Object& object, ContentValue node, std::size_t index) {
         // Made only for a message.
         const auto field = [index] { return "components[" + std::to_string(index) + "]"; };
-        const ContentValue typeName = node.Find("type");
+        // The component's own two keys in one walk; a repeated key's last value counts.
+        ContentValue typeName;
+        ContentValue enabled;
+        node.ForEachMemberAsWritten([&](const ContentValue::Member& member) {
+            if (member.key == "type") {
+                typeName = member.value;
+            } else if (member.key == "enabled") {
+                enabled = member.value;
+            }
+        });
         if (!typeName.Exists()) Fail(field(), "expected an object with a \"type\"");
         const TypeInfo& type = ComponentType(typeName, [&field] { return field() + ".type"; });
         Component& component = object.AddComponent(type);
-        if (const ContentValue enabled = node.Find("enabled"); enabled.Exists()) {
+        if (enabled.Exists()) {
             if (!enabled.IsBool()) Fail(field() + ".enabled", "expected true or false");
             component.enabled_ = enabled.Bool();
         }
@@ -239,10 +308,15 @@ private:
         });
     }
 
+    static constexpr std::size_t kRecentNames = 4;
+    std::vector<SharedName> recentNames_;
+    std::size_t nextReplaced_ = 0;
     ReadContext context_;
     std::unordered_map<long long, Object*> ids_;
     // By the names as written, which live in the file's entries while it is read.
     std::unordered_map<std::string_view, const TypeInfo*> componentTypes_;
+    std::array<std::pair<std::string_view, const TypeInfo*>, 4> recentTypes_{};
+    std::size_t nextRecentType_ = 0;
 };
 
 namespace {

@@ -1,5 +1,6 @@
 #include "engine/core/reflection.h"
 
+#include <algorithm>
 #include <map>
 #include <mutex>
 #include <unordered_map>
@@ -106,8 +107,16 @@ struct Registry {
             operations.insert(operations.end(), info->operations.begin(), info->operations.end());
             info->operations = std::move(operations);
         };
-        for (TypeInfo* info : added)
+        for (TypeInfo* info : added) {
             inherit(info);
+            std::vector<FieldInfo*> byName;
+            for (FieldInfo& field : info->fields)
+                byName.push_back(&field);
+            std::sort(byName.begin(), byName.end(),
+                      [](const FieldInfo* a, const FieldInfo* b) { return a->name < b->name; });
+            for (std::size_t i = 0; i < byName.size(); ++i)
+                byName[i]->nameOrder = static_cast<std::uint32_t>(i);
+        }
 
         std::vector<std::pair<std::type_index, std::function<EnumInfo()>>> enumBuilders;
         enumBuilders.swap(pendingEnums);

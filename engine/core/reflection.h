@@ -46,6 +46,9 @@ struct FieldInfo {
     // The assets it names are found when content is read but read only when first used (see
     // Engine::LoadAssetWhenUsed).
     bool assetsReadWhenUsed = false;
+    // Its place among its type's fields sorted by name: content is read in key order, and a
+    // reader that matched keys to fields as written reads them in that order by this.
+    std::uint32_t nameOrder = 0;
 };
 
 // Marks a field whose assets are read when first used: type.Field<&M::levels>(kReadWhenUsed).

@@ -30,6 +30,17 @@ TEST(ContentValue, ReadsAsTheLibrarysDocument) {
     }
 }
 
+TEST(ContentValue, MembersAsWrittenKeepTheFileOrderAndEveryRepeat) {
+    const engine::ContentDocument document =
+        engine::ContentDocument::Parse(R"({"b": 1, "a": {"x": 0}, "b": 2, "c": [3]})", "test.json");
+    std::string seen;
+    document.Root().ForEachMemberAsWritten([&](const engine::ContentValue::Member& member) {
+        seen += std::string(member.key) + "=" + member.value.Dump() + " ";
+    });
+    EXPECT_EQ(seen, R"(b=1 a={"x":0} b=2 c=[3] )");
+    document.Root().Find("c").ForEachMemberAsWritten([](const auto&) { ADD_FAILURE() << "not an object"; });
+}
+
 TEST(ContentValue, NumbersConvertAsTheLibraryConvertsThem) {
     const json expected = json::parse("[16777217, 18446744073709551615, -3, 2.75, 9007199254740993]");
     const engine::ContentDocument document = engine::ContentDocument::Parse(expected.dump(), "test.json");

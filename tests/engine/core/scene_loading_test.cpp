@@ -98,6 +98,16 @@ TEST(SceneFiles, AMalformedFileIsRejectedNamingFileObjectAndField) {
         // A key given twice counts with its last value, as in every JSON reader of the game.
         {R"({"objects": [{"name": "A", "position": [1, 2, 3], "position": "up"}]})", "A", "position",
          "expected an array of 3 numbers, found \"up\""},
+        // Of two faults the first in key order is named, however the keys are written; an
+        // earlier value of a key given twice is never read.
+        {R"({"objects": [{"name": "A", "components": [{"type": "MomentRecorder", "label": 5, "buddy": "x"}]}]})",
+         "A", "buddy", "expected an object id"},
+        {R"({"objects": [{"name": "A", "components": [{"type": "MomentRecorder", "label": 5, "label": "fine",
+                                                       "buddy": 42}]}]})",
+         "A", "buddy", "no object has id 42"},
+        {R"({"objects": [{"name": "A", "components": [{"type": "MomentRecorder", "zz": 1, "label": 5}]}]})",
+         "A", "label", "expected a text"},
+        {R"({"objects": [{"name": "A", "zeta": 1, "beta": 2}]})", "", "beta", "unknown key"},
         {R"({"objects": [{"name": "A", "template": "templates/Missing"}]})", "A", "template", "cannot open"},
         {R"({"objects": [ {"name": "A" ]})", "", "", "not valid JSON"},
     };
