@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <cstring>
 
 #include "engine/core/content_error.h"
 #include "engine/core/internal/content_document_builder.h"
@@ -112,6 +113,55 @@ std::size_t ContentValue::SortedMembers(Member* members, std::size_t capacity) c
         members[kept++] = members[i];
     }
     return kept;
+}
+
+bool ContentValue::WrittenAlike(ContentValue other) const {
+    if (!document_ || !other.document_) return document_ == other.document_;
+    const std::size_t count = document_->End(index_) - index_;
+    if (other.document_->End(other.index_) - other.index_ != count) return false;
+    // Entry by entry: the kinds and sizes in order give the shape, so the shapes are alike.
+    const ContentDocument::Entry* x = document_->entries_.data() + index_;
+    const ContentDocument::Entry* y = other.document_->entries_.data() + other.index_;
+    // A value's texts lie back to back in the document's text, in the order of its entries:
+    // with every length alike, one comparison of the two runs compares them all. A text that
+    // is not where the run says is compared on its own.
+    const char* xText = document_->text_.data();
+    const char* yText = other.document_->text_.data();
+    std::size_t xTexts = 0;
+    std::size_t yTexts = 0;
+    std::size_t textLength = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        if (x[i].kind != y[i].kind || x[i].size != y[i].size) return false;
+        switch (x[i].kind) {
+            case Kind::Bool:
+                if (x[i].boolean != y[i].boolean) return false;
+                break;
+            case Kind::Integer:
+                if (x[i].integer != y[i].integer) return false;
+                break;
+            case Kind::Unsigned:
+                if (x[i].whole != y[i].whole) return false;
+                break;
+            case Kind::Real:  // the same bits: -0.0 is not written as 0.0
+                if (std::memcmp(&x[i].real, &y[i].real, sizeof(double)) != 0) return false;
+                break;
+            case Kind::String:
+            case Kind::Key:
+                if (textLength == 0) {
+                    xTexts = x[i].offset;
+                    yTexts = y[i].offset;
+                }
+                if (x[i].offset == xTexts + textLength && y[i].offset == yTexts + textLength) {
+                    textLength += x[i].size;
+                } else if (std::memcmp(xText + x[i].offset, yText + y[i].offset, x[i].size) != 0) {
+                    return false;
+                }
+                break;
+            default:
+                break;
+        }
+    }
+    return std::memcmp(xText + xTexts, yText + yTexts, textLength) == 0;
 }
 
 std::vector<ContentValue::Member> ContentValue::Members() const {

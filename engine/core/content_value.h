@@ -121,6 +121,10 @@ public:
     template <class Visit>
     void ForEachMemberAsWritten(Visit&& visit) const;
 
+    // Whether `other` is written alike: the same values of the same kinds, an object's keys in
+    // the same order (a number's kind and bits too, so 1 and 1.0 differ).
+    bool WrittenAlike(ContentValue other) const;
+
     // The value as the library's document, and as its text (for messages).
     nlohmann::json ToJson() const;
     std::string Dump() const;

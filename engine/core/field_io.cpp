@@ -44,10 +44,13 @@ constexpr double kLargestFloatInContent = 1e6;
 
 float Number(ContentValue value, const ReadContext& context, const FieldLabel& field) {
     if (!value.IsNumber()) Fail(context, field, "expected a number, found " + value.Dump());
-    if (!(std::abs(value.Double()) <= kLargestFloatInContent))
+    // Within the range a float keeps every whole number exactly, so the double gives the same
+    // float as the stored number would.
+    const double number = value.Double();
+    if (!(std::abs(number) <= kLargestFloatInContent))
         Fail(context, field,
              "the number " + value.Dump() + " is beyond ±1000000, the largest a content number may be");
-    return value.Float();
+    return static_cast<float>(number);
 }
 
 template <int N>
@@ -255,6 +258,20 @@ bool IsComponentKey(const TypeInfo& type, std::string_view key) {
     return type.isComponent && (key == "type" || key == "enabled");
 }
 
+// The field named `name`, looked for from field `next` on and round to it; `next` becomes the
+// one after it.
+const FieldInfo* FieldFrom(const TypeInfo& type, std::string_view name, std::size_t& next) {
+    const std::size_t count = type.fields.size();
+    for (std::size_t looked = 0, at = next; looked < count; ++looked, ++at) {
+        if (at == count) at = 0;
+        const FieldInfo& field = type.fields[at];
+        if (field.name.size() != name.size() || field.name != name) continue;
+        next = at + 1;
+        return &field;
+    }
+    return nullptr;
+}
+
 // One field of an owner being read; of a component's fields (no parent), the assets it names
 // may wait until first used.
 void ReadMember(const FieldInfo& field, void* owner, ContentValue value, ReadContext& context,
@@ -283,9 +300,13 @@ bool ReadMembersAsWritten(const TypeInfo& type, void* owner, ContentValue fields
     Match matches[kMost];
     std::size_t count = 0;
     bool matched = true;
+    // Content mostly writes a type's fields in the order they are registered: each key is
+    // looked for from the field after the last one found, so the walk over the registered
+    // fields goes along the members once.
+    std::size_t next = 0;
     fields.ForEachMemberAsWritten([&](const ContentMember& member) {
         if (!matched || IsComponentKey(type, member.key)) return;
-        const FieldInfo* field = type.FindField(member.key);
+        const FieldInfo* field = FieldFrom(type, member.key, next);
         matched = field && count < kMost;
         for (std::size_t i = 0; matched && i < count; ++i)
             matched = matches[i].field != field;

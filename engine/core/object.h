@@ -181,8 +181,11 @@ private:
     template <class T>
     void CollectInChildren(std::vector<T*>& found, bool includeInactive) const {
         if (!includeInactive && !activeSelf_) return;
-        for (T* own : GetComponents<T>())
-            found.push_back(own);
+        // As GetComponents, straight into `found`: a walk over a long level makes no list an object.
+        for (const auto& component : components_) {
+            if (component->destroyed_) continue;
+            if (auto* typed = ComponentCast<T>(component.get())) found.push_back(typed);
+        }
         for (const auto& child : children_) {
             if (!child->destroyed_) child->CollectInChildren<T>(found, includeInactive);
         }

@@ -279,7 +279,82 @@ private:
             if (!enabled.IsBool()) Fail(field() + ".enabled", "expected true or false");
             component.enabled_ = enabled.Bool();
         }
+        if (CopyFromAlike(type, node, component)) return;
         ReadFields(type, static_cast<Component*>(&component), node, context_);
+        RememberRead(type, node, component);
+    }
+
+    // A long level writes the same component many times over (every enemy's collider and
+    // model alike): a component written alike to the last one of its type read in this file
+    // takes the fields that one read, by copy, instead of reading them again. Only fields
+    // whose value is what the text gives are copied so (no references: those wait for the
+    // whole file; no records, which are read into what the component already holds).
+    struct RecentComponent {
+        const TypeInfo* type = nullptr;
+        ContentValue node;
+        const Component* read = nullptr;
+        std::vector<const FieldInfo*> fields;  // the fields the node names, known at its first copy
+        bool fieldsKnown = false;
+        bool copyable = false;
+    };
+
+    static bool CopiesAsRead(const TypeDesc& desc) {
+        switch (desc.kind) {
+            case FieldKind::ObjectRef:
+            case FieldKind::ComponentRef:
+            case FieldKind::Record:
+                return false;
+            case FieldKind::List:
+            case FieldKind::Optional:
+                return CopiesAsRead(*desc.element());
+            default:
+                return true;
+        }
+    }
+
+    RecentComponent* RecentOf(const TypeInfo& type) {
+        for (RecentComponent& recent : recentComponents_) {
+            if (recent.type == &type) return &recent;
+        }
+        return nullptr;
+    }
+
+    bool CopyFromAlike(const TypeInfo& type, ContentValue node, Component& component) {
+        RecentComponent* recent = RecentOf(type);
+        if (!recent || !node.WrittenAlike(recent->node)) return false;
+        if (!recent->fieldsKnown) {
+            recent->fieldsKnown = true;
+            recent->copyable = true;
+            recent->node.ForEachMemberAsWritten([&](const ContentValue::Member& member) {
+                if (member.key == "type" || member.key == "enabled") return;
+                const FieldInfo* field = type.FindField(member.key);
+                if (!field || !CopiesAsRead(*field->desc)) {
+                    recent->copyable = false;
+                    return;
+                }
+                recent->fields.push_back(field);
+            });
+        }
+        if (!recent->copyable) return false;
+        static const RemapTable kNoRemap;
+        auto* from = const_cast<Component*>(recent->read);
+        for (const FieldInfo* field : recent->fields)
+            CopyValue(*field->desc, field->address(from), field->address(&component), kNoRemap);
+        return true;
+    }
+
+    void RememberRead(const TypeInfo& type, ContentValue node, const Component& component) {
+        RecentComponent* recent = RecentOf(type);
+        if (!recent) {
+            recent = &recentComponents_[nextRecentComponent_];
+            nextRecentComponent_ = (nextRecentComponent_ + 1) % recentComponents_.size();
+            recent->type = &type;
+        }
+        recent->node = node;
+        recent->read = &component;
+        recent->fields.clear();
+        recent->fieldsKnown = false;
+        recent->copyable = false;
     }
 
     void ApplyOverrides(Object& instance, ContentValue overrides) {
@@ -316,6 +391,8 @@ private:
     // By the names as written, which live in the file's entries while it is read.
     std::unordered_map<std::string_view, const TypeInfo*> componentTypes_;
     std::array<std::pair<std::string_view, const TypeInfo*>, 4> recentTypes_{};
+    std::array<RecentComponent, 4> recentComponents_;
+    std::size_t nextRecentComponent_ = 0;
     std::size_t nextRecentType_ = 0;
 };
 

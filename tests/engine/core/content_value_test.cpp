@@ -41,6 +41,25 @@ TEST(ContentValue, MembersAsWrittenKeepTheFileOrderAndEveryRepeat) {
     document.Root().Find("c").ForEachMemberAsWritten([](const auto&) { ADD_FAILURE() << "not an object"; });
 }
 
+TEST(ContentValue, ValuesWrittenAlikeAreTheSameValuesOfTheSameKindsInTheSameOrder) {
+    const engine::ContentDocument document = engine::ContentDocument::Parse(
+        R"([{"a": [1, "xy"], "b": true}, {"a": [1, "xy"], "b": true},
+            {"a": [1, "xz"], "b": true}, {"a": [1.0, "xy"], "b": true}, {"b": true, "a": [1, "xy"]},
+            {"a": [1, "xy", null], "b": true}, {"a": [1, "xy"], "b": false}, {"a": [1], "b": true},
+            0.0, -0.0, "", ""])",
+        "test.json");
+    const auto at = [&](std::size_t i) { return document.Root().At(i); };
+    EXPECT_TRUE(at(0).WrittenAlike(at(1)));
+    for (std::size_t other = 2; other < 8; ++other) {
+        SCOPED_TRACE(at(other).Dump());
+        EXPECT_FALSE(at(0).WrittenAlike(at(other)));
+        EXPECT_FALSE(at(other).WrittenAlike(at(0)));
+    }
+    EXPECT_FALSE(at(8).WrittenAlike(at(9)));
+    EXPECT_TRUE(at(10).WrittenAlike(at(11)));
+    EXPECT_FALSE(at(0).WrittenAlike(engine::ContentValue()));
+}
+
 TEST(ContentValue, NumbersConvertAsTheLibraryConvertsThem) {
     const json expected = json::parse("[16777217, 18446744073709551615, -3, 2.75, 9007199254740993]");
     const engine::ContentDocument document = engine::ContentDocument::Parse(expected.dump(), "test.json");

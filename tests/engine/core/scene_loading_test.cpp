@@ -3,6 +3,7 @@
 #include "engine/core/content_error.h"
 #include "engine/core/engine.h"
 #include "engine/core/object_tree.h"
+#include "engine/physics/box_collider.h"
 #include "moment_recorder.h"
 #include "support/temp_content.h"
 
@@ -61,6 +62,49 @@ TEST_F(SceneLoading, AnAsynchronousLoadReportsProgressOverFrames) {
     EXPECT_EQ(progress, (std::vector<float>{0.0f, 0.9f, 1.0f}));
     EXPECT_EQ(engine.ActiveScene().Find("First"), nullptr);
     EXPECT_NE(engine.ActiveScene().Find("Second"), nullptr);
+}
+
+// A long level writes the same components over and over; each reads as it would alone, a
+// reference in one as much as a text, a list or a vector.
+TEST(SceneFiles, ComponentsWrittenAlikeReadAsEachWouldAlone) {
+    velkar_test::TempContent content;
+    engine::Engine engine{{.fixedStep = 1.0 / 60, .contentDir = content.Dir(), .installModules = false}};
+    const auto roots = engine::ReadSceneText(R"({"objects": [
+        {"name": "A", "id": 1, "components": [{"type": "BoxCollider", "size": [1, 2, 3]},
+            {"type": "MomentRecorder", "label": "same", "buddy": 1, "friends": [1, 2]}]},
+        {"name": "B", "id": 2, "components": [{"type": "BoxCollider", "size": [1, 2, 3]},
+            {"type": "MomentRecorder", "label": "same", "buddy": 1, "friends": [1, 2]}]},
+        {"name": "C", "components": [{"type": "BoxCollider", "size": [1, 2, 4], "enabled": false},
+            {"type": "MomentRecorder", "label": "samf", "buddy": 2, "friends": [2]}]},
+        {"name": "D", "components": [{"type": "BoxCollider", "size": [1, 2, 3]},
+            {"type": "MomentRecorder", "label": "same", "buddy": 1, "friends": [1, 2]}]}]})",
+                                             "scenes/Alike.json");
+    ASSERT_EQ(roots.size(), 4u);
+    struct Expected {
+        engine::Vec3 size;
+        bool enabled;
+        const char* label;
+        int buddy;
+        std::vector<int> friends;
+    };
+    const Expected expected[] = {{{1, 2, 3}, true, "same", 0, {0, 1}},
+                                 {{1, 2, 3}, true, "same", 0, {0, 1}},
+                                 {{1, 2, 4}, false, "samf", 1, {1}},
+                                 {{1, 2, 3}, true, "same", 0, {0, 1}}};
+    for (std::size_t i = 0; i < roots.size(); ++i) {
+        SCOPED_TRACE(roots[i]->Name());
+        const auto* box = roots[i]->GetComponent<engine::BoxCollider>();
+        const auto* recorder = roots[i]->GetComponent<MomentRecorder>();
+        ASSERT_TRUE(box && recorder);
+        EXPECT_EQ(box->Size(), expected[i].size);
+        EXPECT_EQ(box->Enabled(), expected[i].enabled);
+        EXPECT_EQ(recorder->label, expected[i].label);
+        EXPECT_EQ(recorder->buddy.Get(), roots[static_cast<std::size_t>(expected[i].buddy)].get());
+        ASSERT_EQ(recorder->friends.size(), expected[i].friends.size());
+        for (std::size_t f = 0; f < recorder->friends.size(); ++f)
+            EXPECT_EQ(recorder->friends[f].Get(),
+                      roots[static_cast<std::size_t>(expected[i].friends[f])].get());
+    }
 }
 
 struct BadFile {
