@@ -131,34 +131,23 @@ bool ContentValue::WrittenAlike(ContentValue other) const {
     std::size_t yTexts = 0;
     std::size_t textLength = 0;
     for (std::size_t i = 0; i < count; ++i) {
-        if (x[i].kind != y[i].kind || x[i].size != y[i].size) return false;
-        switch (x[i].kind) {
-            case Kind::Bool:
-                if (x[i].boolean != y[i].boolean) return false;
-                break;
-            case Kind::Integer:
-                if (x[i].integer != y[i].integer) return false;
-                break;
-            case Kind::Unsigned:
-                if (x[i].whole != y[i].whole) return false;
-                break;
-            case Kind::Real:  // the same bits: -0.0 is not written as 0.0
-                if (std::memcmp(&x[i].real, &y[i].real, sizeof(double)) != 0) return false;
-                break;
-            case Kind::String:
-            case Kind::Key:
-                if (textLength == 0) {
-                    xTexts = x[i].offset;
-                    yTexts = y[i].offset;
-                }
-                if (x[i].offset == xTexts + textLength && y[i].offset == yTexts + textLength) {
-                    textLength += x[i].size;
-                } else if (std::memcmp(xText + x[i].offset, yText + y[i].offset, x[i].size) != 0) {
-                    return false;
-                }
-                break;
-            default:
-                break;
+        const ContentDocument::Entry& a = x[i];
+        const ContentDocument::Entry& b = y[i];
+        // A flag is false but in a Bool; a number's bits are compared as stored, so -0.0 is not
+        // written as 0.0.
+        if (a.kind != b.kind || a.size != b.size || a.boolean != b.boolean) return false;
+        if (a.kind == Kind::Integer || a.kind == Kind::Unsigned || a.kind == Kind::Real) {
+            if (std::memcmp(&a.integer, &b.integer, sizeof a.integer) != 0) return false;
+        } else if (a.kind == Kind::String || a.kind == Kind::Key) {
+            if (textLength == 0) {
+                xTexts = a.offset;
+                yTexts = b.offset;
+            }
+            if (a.offset == xTexts + textLength && b.offset == yTexts + textLength) {
+                textLength += a.size;
+            } else if (std::memcmp(xText + a.offset, yText + b.offset, a.size) != 0) {
+                return false;
+            }
         }
     }
     return std::memcmp(xText + xTexts, yText + yTexts, textLength) == 0;

@@ -167,9 +167,16 @@ void ContentValue::ForEachMember(Visit&& visit) const {
 template <class Visit>
 void ContentValue::ForEachMemberAsWritten(Visit&& visit) const {
     if (!IsObject()) return;
+    // Straight over the entries: a long level's reader visits millions of members.
+    const ContentDocument::Entry* entries = document_->entries_.data();
+    const std::string_view text = document_->text_;
     const std::size_t end = entry().end;
-    for (std::size_t at = index_ + 1; at < end; at = document_->End(at + 1))
-        visit(Member{ContentValue(document_, at).String(), ContentValue(document_, at + 1)});
+    for (std::size_t at = index_ + 1; at < end;) {
+        const ContentDocument::Entry& key = entries[at];
+        visit(Member{text.substr(key.offset, key.size), ContentValue(document_, at + 1)});
+        const ContentDocument::Entry& value = entries[at + 1];
+        at = value.kind == Kind::Array || value.kind == Kind::Object ? value.end : at + 2;
+    }
 }
 
 }  // namespace engine
