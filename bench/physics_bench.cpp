@@ -74,9 +74,9 @@ std::size_t HeapInUse() {
     return info.uordblks + info.hblkhd;
 }
 
-// A long level's enemies on its track: body-less solid boxes that never move, rows of five
-// 0.8 m apart, a row every 2 m.
-engine::Object& PlaceEnemies(int count) {
+// A long level's enemies on its track: body-less solid boxes (or triggers) that never move,
+// rows of five 0.8 m apart, a row every 2 m.
+engine::Object& PlaceEnemies(int count, bool triggers = false) {
     engine::Object& track = engine::Object::Create("Track");
     for (int i = 0; i < count; ++i) {
         engine::Object& enemy = engine::Object::Create("Enemy", track);
@@ -85,6 +85,7 @@ engine::Object& PlaceEnemies(int count) {
         auto& box = enemy.AddComponent<engine::BoxCollider>();
         box.SetSize({0.6f, 2.0f, 0.6f});
         box.SetCenter({0.0f, 1.0f, 0.0f});
+        box.SetTrigger(triggers);
     }
     return track;
 }
@@ -112,14 +113,16 @@ void BM_PhysicsPlaceRestingVolumes(benchmark::State& state) {
 BENCHMARK(BM_PhysicsPlaceRestingVolumes)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 // The step at which N volumes placed at rest join the world, alone: what a long level's first
-// frame spends on its physics.
+// frame spends on its physics. The second argument makes them triggers, which look for their
+// first contacts among each other.
 void BM_PhysicsJoinRestingVolumes(benchmark::State& state) {
     const int count = static_cast<int>(state.range(0));
+    const bool triggers = state.range(1) != 0;
     engine::Engine engine({.fixedStep = kStep});
     auto* world = engine.Module<engine::PhysicsWorld>();
     for (auto _ : state) {
         state.PauseTiming();
-        engine::Object& track = PlaceEnemies(count);
+        engine::Object& track = PlaceEnemies(count, triggers);
         state.ResumeTiming();
         world->PhysicsStep(kStep);
         state.PauseTiming();
@@ -129,7 +132,11 @@ void BM_PhysicsJoinRestingVolumes(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations() * count);
 }
-BENCHMARK(BM_PhysicsJoinRestingVolumes)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PhysicsJoinRestingVolumes)
+    ->Args({10000, 0})
+    ->Args({100000, 0})
+    ->Args({100000, 1})
+    ->Unit(benchmark::kMillisecond);
 
 // A step of a run: the player's trigger moves down a road of N volumes at rest; the cost
 // should not grow with N.

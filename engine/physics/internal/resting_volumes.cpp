@@ -75,7 +75,9 @@ std::uint64_t SpreadBits(std::uint64_t v) {
 }
 
 // A leaf and its place on a Morton curve through the arrivals' bounds (x, y and z bits
-// interleaved), so that sorting by it puts neighbours together.
+// interleaved), so that sorting by it puts neighbours together. The curve's cells are cubes: a
+// level is far longer than it is wide, and cells stretched to its shape would make each run of
+// the curve a strip along the whole road instead of a piece of it.
 using PlacedLeaf = std::pair<std::uint64_t, btDbvtNode*>;
 
 void SetPlaces(std::vector<PlacedLeaf>& leaves) {
@@ -87,11 +89,13 @@ void SetPlaces(std::vector<PlacedLeaf>& leaves) {
     }
     constexpr float kCells = static_cast<float>((1 << 21) - 1);
     const btVector3 extent = high - low;
+    const float largest = extent[extent.maxAxis()];
+    const float cellsPerUnit = largest > 0.0f ? kCells / largest : 0.0f;
     for (PlacedLeaf& leaf : leaves) {
         const btVector3 at = leaf.second->volume.Center() - low;
         std::uint64_t place = 0;
         for (int axis = 0; axis < 3; ++axis) {
-            float cell = extent[axis] > 0.0f ? at[axis] / extent[axis] * kCells : 0.0f;
+            float cell = at[axis] * cellsPerUnit;
             cell = cell >= 0.0f ? std::min(cell, kCells) : 0.0f;  // a NaN goes to 0 too
             place |= SpreadBits(static_cast<std::uint64_t>(cell)) << axis;
         }
@@ -206,9 +210,9 @@ void PhysicsWorld::Impl::WalkArrivals(const Arrivals& arrivals, const btDbvtNode
 }
 
 void PhysicsWorld::Impl::MeetStandalone(const ColliderProxy& resting, const ColliderProxy& other) {
-    if (!resting.Alive() || !other.Alive()) return;
     if (!resting.trigger && !other.trigger) return;  // two solid volumes: nothing would push either
     if (!LayersMeet(resting.layer, other.layer) || !LayersMeet(other.layer, resting.layer)) return;
+    if (!resting.Alive() || !other.Alive()) return;
     const btTransform otherPose =
         other.standalone ? other.standalone->getWorldTransform() : ColliderPose(other);
     if (ShapesOverlap(*resting.shape, ColliderPose(resting), *other.shape, otherPose))

@@ -119,15 +119,21 @@ void PhysicsWorld::Impl::QueueJoin(ColliderProxy& proxy) {
 void PhysicsWorld::Impl::JoinBroadphase() {
     const std::size_t count = joining.size();
     if (count == 0) return;
-    const std::size_t stride = physics_detail::InterleaveStride(count);
     const std::vector<ColliderProxy*> waiting = joining.TakeAll();
+    // Which rest is read in one pass in their order, so that the interleaved pass touches
+    // only those that enter the broadphase (a level's few), not every volume of the level.
     std::vector<ColliderProxy*> resting;
+    std::vector<bool> rests(count);
     for (std::size_t i = 0; i < count; ++i) {
-        ColliderProxy* proxy = waiting[(i * stride) % count];
-        if (!Rests(*proxy)) EnterBroadphase(*proxy);
+        rests[i] = Rests(*waiting[i]);
+        if (rests[i]) resting.push_back(waiting[i]);
     }
-    for (ColliderProxy* proxy : waiting) {
-        if (Rests(*proxy)) resting.push_back(proxy);
+    if (resting.size() < count) {
+        const std::size_t stride = physics_detail::InterleaveStride(count);
+        for (std::size_t i = 0; i < count; ++i) {
+            const std::size_t at = (i * stride) % count;
+            if (!rests[at]) EnterBroadphase(*waiting[at]);
+        }
     }
     JoinResting(resting);
 }
