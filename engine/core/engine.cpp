@@ -2,6 +2,7 @@
 #include "engine/core/misuse.h"
 
 #include <algorithm>
+#include <atomic>
 #include <filesystem>
 #include <unordered_map>
 
@@ -31,6 +32,11 @@ std::vector<ModuleFactory> RegisteredModules() {
     return factories;
 }
 }  // namespace
+
+std::size_t Engine::NewModuleAsker() {
+    static std::atomic<std::size_t> count{0};
+    return count++;
+}
 
 bool RegisterModule(int order, ModuleFactory factory) {
     ModuleFactories().emplace_back(order, std::move(factory));

@@ -93,19 +93,23 @@ public:
     }
     // Found once a type and remembered: a cast compares type names as text across the game's
     // libraries, and components ask for their module each time they come to life (a long
-    // level's every volume asks for the physics world).
+    // level's every volume asks for the physics world). Each type asking has a number of its
+    // own, so what it found is read by that number, with no hash of the type's name.
     template <class T>
     T* Module() const {
-        auto [found, first] = moduleOfType_.try_emplace(std::type_index(typeid(T)), nullptr);
-        if (first) {
+        static const std::size_t asking = NewModuleAsker();
+        if (moduleOfType_.size() <= asking) moduleOfType_.resize(asking + 1);
+        KnownModule& known = moduleOfType_[asking];
+        if (!known.looked) {
+            known.looked = true;
             for (const auto& module : modules_) {
                 if (auto* typed = dynamic_cast<T*>(module.get())) {
-                    found->second = typed;
+                    known.module = typed;
                     break;
                 }
             }
         }
-        return static_cast<T*>(found->second);
+        return static_cast<T*>(known.module);
     }
     // The running engine's module of type T: null when no engine runs (a component used
     // outside a game) or the engine has no such module.
@@ -181,7 +185,13 @@ private:
     EngineOptions options_;
     Clock clock_;
     std::vector<std::unique_ptr<EngineModule>> modules_;
-    mutable std::unordered_map<std::type_index, void*> moduleOfType_;  // see Module()
+    // See Module(): by the asking type's number.
+    struct KnownModule {
+        bool looked = false;
+        void* module = nullptr;
+    };
+    static std::size_t NewModuleAsker();
+    mutable std::vector<KnownModule> moduleOfType_;
     RoutineScheduler routines_;
     // By path, then by type (a path is nearly always one type's): a level asks for its few
     // assets many times, each found from the path as the content holds it, with no key made.

@@ -78,10 +78,10 @@ public:
             }
             object = CopyTree(stored->Root());
             if (!name.empty()) object->name_ = NameOf(name);
+            EnterPath(parentPathLength, parent, object->Name());  // an unnamed copy has its template's
         } else {
             object.reset(new Object(NameOf(name.empty() ? std::string_view("Object") : name)));
         }
-        EnterPath(parentPathLength, parent, object->Name());
         object->parent_ = const_cast<Object*>(parent);
 
         if (keys.id.Exists()) {
@@ -260,6 +260,7 @@ private:
     }
 
     void ReadComponent(Object& object, ContentValue node, std::size_t index) {
+        if (CopyAlike(object, node)) return;
         // Made only for a message.
         const auto field = [index] { return "components[" + std::to_string(index) + "]"; };
         // The component's own two keys in one walk; a repeated key's last value counts.
@@ -279,21 +280,22 @@ private:
             if (!enabled.IsBool()) Fail(field() + ".enabled", "expected true or false");
             component.enabled_ = enabled.Bool();
         }
-        if (CopyFromAlike(type, node, component)) return;
         ReadFields(type, static_cast<Component*>(&component), node, context_);
         RememberRead(type, node, component);
     }
 
     // A long level writes the same component many times over (every enemy's collider and
-    // model alike): a component written alike to the last one of its type read in this file
-    // takes the fields that one read, by copy, instead of reading them again. Only fields
-    // whose value is what the text gives are copied so (no references: those wait for the
-    // whole file; no records, which are read into what the component already holds).
+    // model alike): a component written alike to one of the last few read in this file is
+    // made as that one was, its type, flag and fields copied, instead of being read again.
+    // Only fields whose value is what the text gives are copied so (no references: those wait
+    // for the whole file; no records, which are read into what the component already holds).
     struct RecentComponent {
         const TypeInfo* type = nullptr;
         ContentValue node;
         const Component* read = nullptr;
-        std::vector<const FieldInfo*> fields;  // the fields the node names, known at its first copy
+        // The fields the node names, with where each lies in a component of the type; known at
+        // the first copy.
+        std::vector<std::pair<const FieldInfo*, std::ptrdiff_t>> fields;
         bool fieldsKnown = false;
         bool copyable = false;
     };
@@ -312,39 +314,50 @@ private:
         }
     }
 
-    RecentComponent* RecentOf(const TypeInfo& type) {
-        for (RecentComponent& recent : recentComponents_) {
-            if (recent.type == &type) return &recent;
-        }
-        return nullptr;
+    static void LearnFields(RecentComponent& recent) {
+        recent.fieldsKnown = true;
+        recent.copyable = true;
+        auto* from = static_cast<Component*>(const_cast<Component*>(recent.read));
+        recent.node.ForEachMemberAsWritten([&](const ContentValue::Member& member) {
+            if (member.key == "type" || member.key == "enabled") return;
+            const FieldInfo* field = recent.type->FindField(member.key);
+            if (!field || !CopiesAsRead(*field->desc)) {
+                recent.copyable = false;
+                return;
+            }
+            const std::ptrdiff_t offset =
+                static_cast<char*>(field->address(from)) - reinterpret_cast<char*>(from);
+            recent.fields.emplace_back(field, offset);
+        });
     }
 
-    bool CopyFromAlike(const TypeInfo& type, ContentValue node, Component& component) {
-        RecentComponent* recent = RecentOf(type);
-        if (!recent || !node.WrittenAlike(recent->node)) return false;
-        if (!recent->fieldsKnown) {
-            recent->fieldsKnown = true;
-            recent->copyable = true;
-            recent->node.ForEachMemberAsWritten([&](const ContentValue::Member& member) {
-                if (member.key == "type" || member.key == "enabled") return;
-                const FieldInfo* field = type.FindField(member.key);
-                if (!field || !CopiesAsRead(*field->desc)) {
-                    recent->copyable = false;
-                    return;
-                }
-                recent->fields.push_back(field);
-            });
+    bool CopyAlike(Object& object, ContentValue node) {
+        // Looked through from the one after the last copied: a level repeats its components in
+        // the same order (an enemy's, then the next enemy's), so that is mostly the one.
+        for (std::size_t looked = 0; looked < recentComponents_.size(); ++looked) {
+            const std::size_t at = (lastCopied_ + 1 + looked) % recentComponents_.size();
+            RecentComponent& recent = recentComponents_[at];
+            if (!recent.type || !node.WrittenAlike(recent.node)) continue;
+            lastCopied_ = at;
+            if (!recent.fieldsKnown) LearnFields(recent);
+            if (!recent.copyable) return false;
+            Component& component = object.AddComponent(*recent.type);
+            component.enabled_ = recent.read->enabled_;
+            static const RemapTable kNoRemap;
+            const auto* from = reinterpret_cast<const char*>(static_cast<const Component*>(recent.read));
+            auto* to = reinterpret_cast<char*>(&component);
+            for (const auto& [field, offset] : recent.fields)
+                CopyValue(*field->desc, from + offset, to + offset, kNoRemap);
+            return true;
         }
-        if (!recent->copyable) return false;
-        static const RemapTable kNoRemap;
-        auto* from = const_cast<Component*>(recent->read);
-        for (const FieldInfo* field : recent->fields)
-            CopyValue(*field->desc, field->address(from), field->address(&component), kNoRemap);
-        return true;
+        return false;
     }
 
     void RememberRead(const TypeInfo& type, ContentValue node, const Component& component) {
-        RecentComponent* recent = RecentOf(type);
+        RecentComponent* recent = nullptr;
+        for (RecentComponent& candidate : recentComponents_) {
+            if (candidate.type == &type) recent = &candidate;
+        }
         if (!recent) {
             recent = &recentComponents_[nextRecentComponent_];
             nextRecentComponent_ = (nextRecentComponent_ + 1) % recentComponents_.size();
@@ -393,6 +406,7 @@ private:
     std::array<std::pair<std::string_view, const TypeInfo*>, 4> recentTypes_{};
     std::array<RecentComponent, 4> recentComponents_;
     std::size_t nextRecentComponent_ = 0;
+    std::size_t lastCopied_ = 0;
     std::size_t nextRecentType_ = 0;
 };
 
