@@ -10,9 +10,10 @@
 namespace engine::physics_detail {
 namespace {
 
-// The heap's blocks are aligned for any fundamental type (16 bytes on the desktops and in the
-// browser's wasm32 alike), which is all Bullet asks for but in rare cases. Both kinds of block
-// are freed by free().
+// The heap's blocks are aligned for any fundamental type: 16 bytes on the desktops, all that
+// Bullet asks for; 8 in the browser's wasm32, where Bullet's 16-byte requests go to
+// posix_memalign, whose heap gives back the room it does not use (Bullet's own way keeps it).
+// Both kinds of block are freed by free().
 void* AllocateAligned(size_t size, int alignment) {
     const auto wanted = static_cast<std::size_t>(alignment);
     if (wanted <= alignof(std::max_align_t)) return std::malloc(size);

@@ -301,6 +301,17 @@ TEST_F(TriggerContact, ASecondLevelPlacedAtOnceMeetsTheFirstAndBothTakeSingleVol
     EXPECT_EQ(Frame(), (Lines{"Gate99<-Late", "Late<-Gate99", "Gate101<-Late", "Late<-Gate101",
                               "Gate449<-Later", "Later<-Gate449", "Gate451<-Later", "Later<-Gate451"}));
     EXPECT_EQ(world->ContactCount(), contacts + 3);
+
+    // Moved, a gate leaves its row for the rocks; all of it goes and comes back with its layer.
+    gates[200]->SetPosition({10, 0, 0.9f * 200 + 0.45f});
+    EXPECT_EQ(Frame(),
+              (Lines{"Gate200<-Rock200", "Rock200<-Gate200", "Gate200<-Rock201", "Rock201<-Gate200"}));
+    EXPECT_EQ(world->ContactCount(), contacts + 3);
+    world->SetLayersCollide(0, 0, false);
+    EXPECT_EQ(Frame(), Lines{});
+    EXPECT_EQ(world->ContactCount(), 0);
+    world->SetLayersCollide(0, 0, true);
+    EXPECT_EQ(Frame().size(), 2u * static_cast<std::size_t>(contacts + 3));
 }
 
 TEST_F(TriggerContact, ChangedLayersReachVolumesAtRest) {
