@@ -346,8 +346,14 @@ private:
             static const RemapTable kNoRemap;
             const auto* from = reinterpret_cast<const char*>(static_cast<const Component*>(recent.read));
             auto* to = reinterpret_cast<char*>(&component);
-            for (const auto& [field, offset] : recent.fields)
-                CopyValue(*field->desc, from + offset, to + offset, kNoRemap);
+            for (const auto& [field, offset] : recent.fields) {
+                const TypeDesc& desc = *field->desc;
+                if (desc.kind == FieldKind::List || desc.kind == FieldKind::Optional) {
+                    CopyValue(desc, from + offset, to + offset, kNoRemap);
+                } else {
+                    desc.assign(to + offset, from + offset);  // what CopyValue does for a plain value
+                }
+            }
             return true;
         }
         return false;
@@ -480,6 +486,18 @@ public:
         return copy;
     }
 
+    // A root placed before it comes to life, as its pose setters would place it, the change
+    // told down its tree once (a long level's layout is hundreds of thousands of objects) and
+    // not at all when it is already there (a layout built where it was read).
+    static void PlaceRoot(Object& root, const Vec3* position, const Quat* rotation) {
+        const Vec3 placedAt = position ? *position : root.localPosition_;
+        const Quat turned = rotation ? glm::normalize(*rotation) : root.localRotation_;
+        if (placedAt == root.localPosition_ && turned == root.localRotation_) return;
+        root.localPosition_ = placedAt;
+        root.localRotation_ = turned;
+        root.MarkPoseDirty();
+    }
+
     static void AttachChild(std::unique_ptr<Object> child, Object& parent) {
         child->parent_ = &parent;
         child->SetSceneRecursive(parent.scene_);
@@ -546,8 +564,7 @@ Object& PlaceAndLive(std::unique_ptr<Object> copy, Object* parent, const Vec3* p
     std::vector<std::unique_ptr<Object>> roots;
     roots.push_back(std::move(copy));
     if (!parent) {
-        if (position) placed.SetLocalPosition(*position);
-        if (rotation) placed.SetLocalRotation(*rotation);
+        ObjectCopier::PlaceRoot(placed, position, rotation);
         engine.Adopt(scene, std::move(roots));
         return placed;
     }
