@@ -214,16 +214,20 @@ TEST_F(Lifecycle, TemplateCopiesRemapReferencesInsideTheTreeAndKeepOutsideOnes) 
 TEST_F(Lifecycle, ATemplateBuiltOnceComesToLifeItselfAndReadsItsFileAgainWhenNextNeeded) {
     content.Write("templates/Pair.json", R"({"name": "Pair", "id": 1,
         "components": [{"type": "MomentRecorder", "label": "root", "partner": 2}],
-        "children": [{"name": "Second", "id": 2, "components": [{"type": "MomentRecorder", "label": "second"}]}]})");
+        "children": [{"name": "Second", "id": 2, "position": [0, 0, 1],
+                      "components": [{"type": "MomentRecorder", "label": "second"}]}]})");
     Start();
     MomentRecorder::recordFrames = false;
     auto stored = engine->Load<engine::Template>("templates/Pair");
     const engine::Object* storedRoot = &stored->Root();
+    // Where the stored tree's objects are, asked before it is placed, is asked again after.
+    EXPECT_EQ(storedRoot->Find("Second")->Position(), engine::Vec3(0, 0, 1));
 
     engine::Object& built = engine::InstantiateOnce(*stored, engine::Vec3(1, 2, 3), engine::Quat(1, 0, 0, 0));
     EXPECT_EQ(&built, storedRoot);
     EXPECT_EQ(Take(), (Lines{"root:create", "root:activated", "second:create", "second:activated"}));
     EXPECT_EQ(built.Position(), engine::Vec3(1, 2, 3));
+    EXPECT_EQ(built.Find("Second")->Position(), engine::Vec3(1, 2, 4));
     EXPECT_EQ(built.GetComponent<MomentRecorder>()->partner.Get(),
               built.Find("Second")->GetComponent<MomentRecorder>());
 
