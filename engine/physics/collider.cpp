@@ -18,7 +18,7 @@ VELKAR_REFLECT(engine::Collider) {
 // A collider freed while still in a world (not through the engine's destruction, which takes
 // it out first) leaves it, so that the world never keeps a record of a collider that is gone.
 Collider::~Collider() {
-    if (world_) PhysicsWorld::ComponentCalls::Remove(*world_, *this);
+    if (world_ && proxy_) PhysicsWorld::ComponentCalls::Remove(*world_, *this);
 }
 
 void Collider::SetTrigger(bool trigger) {
