@@ -143,11 +143,7 @@ void Engine::Adopt(Scene& scene, std::vector<std::unique_ptr<Object>> roots) {
 }
 
 void Engine::ReplaceScenes(const std::string& name, std::vector<std::unique_ptr<Object>> roots) {
-    for (auto& scene : scenes_) {
-        for (Object* root : scene->Roots())
-            QueueDestroy(*root);
-    }
-    ProcessDestruction();
+    DestroyEverythingLoaded(false);
     scenes_.clear();
     scenes_.push_back(std::make_unique<Scene>(this, name, false));
     Adopt(*scenes_.back(), std::move(roots));
@@ -466,15 +462,43 @@ void Engine::ReleaseObjects(const std::vector<Object*>& tops) {
         taken[object].reset();
 }
 
+// Every object of the loaded scenes (and the surviving ones too, when the engine ends) goes,
+// with its callbacks. A callback may make a new object in a scene that is going (an effect left
+// where something died): it goes too, in the next round, and is not freed with its scene behind
+// the engine's back while the engine still lists its components. One that makes another every
+// time it goes is stopped after some rounds: what is left goes without its callbacks.
+void Engine::DestroyEverythingLoaded(bool withSurviving) {
+    constexpr int kRounds = 16;
+    auto queueAll = [&] {
+        bool any = false;
+        auto queueRoots = [&](Scene& scene) {
+            for (Object* root : scene.Roots()) {
+                QueueDestroy(*root);
+                any = true;
+            }
+        };
+        for (auto& scene : scenes_)
+            queueRoots(*scene);
+        if (withSurviving && surviving_) queueRoots(*surviving_);
+        return any;
+    };
+    for (int round = 0; round < kRounds; ++round) {
+        if (!queueAll()) return;
+        ProcessDestruction();
+    }
+    if (!queueAll()) return;
+    log::Error(
+        "engine: objects were still being made as their scenes went, {} rounds on; the last go "
+        "without their callbacks",
+        kRounds);
+    // Queued, they no longer take part in anything; the scenes free them.
+    destroyQueue_.clear();
+    destroyComponentQueue_.clear();
+}
+
 void Engine::DestroyAll() {
     pendingScene_.reset();
-    for (auto& scene : scenes_) {
-        for (Object* root : scene->Roots())
-            QueueDestroy(*root);
-    }
-    for (Object* root : surviving_->Roots())
-        QueueDestroy(*root);
-    ProcessDestruction();
+    DestroyEverythingLoaded(true);
     scenes_.clear();
     surviving_.reset();
 }

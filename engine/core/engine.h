@@ -181,6 +181,7 @@ private:
     void ApplySceneChange();
     void ReplaceScenes(const std::string& name, std::vector<std::unique_ptr<Object>> roots);
     void DestroyAll();
+    void DestroyEverythingLoaded(bool withSurviving);
 
     EngineOptions options_;
     Clock clock_;

@@ -2,7 +2,10 @@
 // switched on and off, and destroyed.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/core/engine.h"
+#include "engine/core/log.h"
 #include "engine/core/object_tree.h"
 #include "moment_recorder.h"
 #include "support/temp_content.h"
@@ -23,11 +26,28 @@ public:
     }
 };
 
+// Leaves a spark behind as it goes (an effect where something died), which leaves another as
+// it goes, while `sparksLeft` lasts.
+class LeavesSpark : public engine::Component {
+    VELKAR_REFLECTED(LeavesSpark);
+
+public:
+    static inline int sparksLeft = 0;
+    void OnDestroyed() override {
+        if (sparksLeft <= 0) return;
+        --sparksLeft;
+        engine::Object& spark = engine::Object::Create("Spark");
+        spark.AddComponent<velkar_test::MomentRecorder>("spark");
+        spark.AddComponent<LeavesSpark>();
+    }
+};
+
 }  // namespace lifecycle_test
 
 VELKAR_REFLECT(lifecycle_test::TakesAlong) {
     type.Field<&TakesAlong::other>();
 }
+VELKAR_REFLECT(lifecycle_test::LeavesSpark) {}
 
 namespace {
 
@@ -163,6 +183,37 @@ TEST_F(Lifecycle, SiblingsDestroyedInOneFrameLeaveTheRestInOrderAndWhatTheirCall
     ASSERT_EQ(track.ChildCount(), 2);
     EXPECT_EQ(track.Child(0).Name(), "a");
     EXPECT_EQ(track.Child(1).Name(), "c");
+}
+
+// What a callback makes while its scene goes goes with it, callbacks and all, and is not left
+// in the engine's lists; one that keeps making more is stopped.
+TEST_F(Lifecycle, ObjectsMadeAsTheirSceneGoesGoWithIt) {
+    content.Write("scenes/S.json",
+                  R"({"objects": [{"name": "Dies", "components": [{"type": "LeavesSpark"}]}]})");
+    content.Write("scenes/Empty.json", R"({"objects": []})");
+    Start();
+    MomentRecorder::recordFrames = false;
+    struct Case {
+        int sparks;
+        bool stopped;
+    };
+    for (const Case c : {Case{1, false}, Case{3, false}, Case{1000, true}}) {
+        SCOPED_TRACE(c.sparks);
+        lifecycle_test::LeavesSpark::sparksLeft = c.sparks;
+        engine->LoadScene("S");
+        engine->RunFrame();
+        Take();
+        engine::LogCapture log;
+        engine->LoadScene("Empty");
+        engine->RunFrame();
+        engine->RunFrame();
+        const Lines lines = Take();
+        EXPECT_EQ(engine->ActiveScene().RootCount(), 0);
+        EXPECT_EQ(std::count(lines.begin(), lines.end(), "spark:create"),
+                  std::count(lines.begin(), lines.end(), "spark:destroyed") + (c.stopped ? 1 : 0));
+        EXPECT_EQ(std::count(lines.begin(), lines.end(), "spark:start"), 0);
+        EXPECT_EQ(log.Count(engine::LogLevel::Error, "still being made"), c.stopped ? 1 : 0);
+    }
 }
 
 TEST_F(Lifecycle, ComponentsAddedDuringAFrameStartInTheNextOne) {
