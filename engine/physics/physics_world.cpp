@@ -35,7 +35,7 @@ PhysicsWorld::Impl::Impl() {
 
 // Components that outlive the world forget it, so they never call into a world that is gone.
 PhysicsWorld::Impl::~Impl() {
-    for (auto& [component, joint] : joints) {
+    for (auto& joint : joints) {
         if (joint->constraint) world.removeConstraint(joint->constraint.get());
         if (joint->ref) {
             joint->component->world_ = nullptr;

@@ -1,5 +1,6 @@
 #include "engine/physics/internal/adjacent_pair_cache.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace engine::physics_detail {
@@ -12,8 +13,13 @@ void AdjacentPairCache::removeOverlappingPairsContainingProxy(btBroadphaseProxy*
                                                               btDispatcher* dispatcher) {
     auto found = partners_.find(proxy);
     if (found == partners_.end()) return;
-    // Removing a pair edits the partner sets through the tracker: walk a copy.
+    // Removing a pair edits the partner sets through the tracker: walk a copy. In the proxies'
+    // order, not the set's (where they lie in memory): each removal moves the cache's last pair
+    // into its place, and the pairs' order is the order their contacts are solved in.
     std::vector<btBroadphaseProxy*> partners(found->second.begin(), found->second.end());
+    std::sort(partners.begin(), partners.end(), [](const btBroadphaseProxy* a, const btBroadphaseProxy* b) {
+        return a->m_uniqueId < b->m_uniqueId;
+    });
     for (btBroadphaseProxy* partner : partners)
         removeOverlappingPair(proxy, partner, dispatcher);
 }

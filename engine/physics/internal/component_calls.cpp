@@ -168,7 +168,7 @@ void PhysicsWorld::ComponentCalls::Add(PhysicsWorld& world, Joint& joint) {
     proxy->ref = Ref<Joint>(&joint);
     JointProxy& added = *proxy;
     joint.proxy_ = &added;
-    world.impl_->joints.emplace(&joint, std::move(proxy));
+    world.impl_->joints.push_back(std::move(proxy));
     world.impl_->TryConnect(added, false);
 }
 
@@ -178,7 +178,8 @@ void PhysicsWorld::ComponentCalls::Remove(PhysicsWorld& world, Joint& joint) {
     if (!proxy) return;
     world.impl_->Disconnect(*proxy);
     joint.proxy_ = nullptr;
-    world.impl_->joints.erase(&joint);
+    std::erase_if(world.impl_->joints,
+                  [proxy](const std::unique_ptr<JointProxy>& held) { return held.get() == proxy; });
 }
 
 bool PhysicsWorld::ComponentCalls::IsConnected(const Joint& joint) {

@@ -34,7 +34,7 @@ void PhysicsWorld::Impl::Disconnect(JointProxy& joint) {
 }
 
 void PhysicsWorld::Impl::DisconnectJointsOf(BodyProxy& body) {
-    for (auto& [component, joint] : joints) {
+    for (auto& joint : joints) {
         if (joint->a == &body || joint->b == &body) Disconnect(*joint);
     }
 }
@@ -101,7 +101,7 @@ void PhysicsWorld::Impl::TryConnect(JointProxy& joint, bool report) {
 
 void PhysicsWorld::Impl::ConnectPending(bool report) {
     if (connectedJoints == static_cast<int>(joints.size())) return;
-    for (auto& [component, joint] : joints)
+    for (auto& joint : joints)
         TryConnect(*joint, report);
 }
 

@@ -85,7 +85,10 @@ struct PhysicsWorld::Impl {
     std::size_t sharedShapesSwept = 0;
 
     std::unordered_map<const RigidBody*, std::unique_ptr<BodyProxy>> bodies;
-    std::unordered_map<const Joint*, std::unique_ptr<JointProxy>> joints;
+    // In the order they joined: they enter Bullet's solver in this order, and the order of a
+    // solver's constraints shapes what it works out (a ragdoll's fall), so it must not follow
+    // where the joints happen to lie in memory.
+    std::vector<std::unique_ptr<JointProxy>> joints;
     SlotArray<ColliderProxy, &ColliderProxy::standaloneSlot> standalone;  // in the broadphase
     // Standalone volumes that enter the broadphase or the resting tree at the next step (see
     // JoinBroadphase).
