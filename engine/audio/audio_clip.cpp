@@ -3,6 +3,7 @@
 #include <sndfile.h>
 #include <vorbis/vorbisfile.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstring>
 #include <filesystem>
@@ -61,28 +62,23 @@ OggHeader OpenOgg(const std::string& file, OggVorbis_File& vorbis) {
     return header;
 }
 
-// Appends the stream's frames to `samples`, up to `limit` frames in all: beyond a clip's stated
-// length nothing is kept, and beyond ten minutes a stream is refused.
+// Appends the stream's frames to `samples` until it ends or `limit` frames are there in all
+// (a clip keeps no more than its stated length).
 void DecodeOggSamples(OggVorbis_File& vorbis, const std::string& file, int channels, std::int64_t limit,
-                      bool beyondLimitIsAnError, std::vector<float>& samples) {
+                      std::vector<float>& samples) {
     const auto stride = static_cast<std::size_t>(channels);
     int section = 0;
-    for (;;) {
+    for (auto have = static_cast<std::int64_t>(samples.size() / stride); have < limit;) {
         float** pcm = nullptr;
-        long frames = ov_read_float(&vorbis, &pcm, 4096, &section);
-        if (frames == 0) return;
-        if (frames < 0) throw ContentError(file, "", "", "the OGG stream is damaged");
-        const auto have = static_cast<std::int64_t>(samples.size() / stride);
-        if (have + frames > limit) {
-            if (beyondLimitIsAnError)
-                throw ContentError(file, "", "", "the OGG stream is longer than ten minutes");
-            frames = static_cast<long>(limit - have);
-        }
+        const long read = ov_read_float(&vorbis, &pcm, 4096, &section);
+        if (read == 0) return;
+        if (read < 0) throw ContentError(file, "", "", "the OGG stream is damaged");
+        const long frames = static_cast<long>(std::min<std::int64_t>(read, limit - have));
         for (long frame = 0; frame < frames; ++frame) {
             for (int channel = 0; channel < channels; ++channel)
                 samples.push_back(pcm[channel][frame]);
         }
-        if (have + frames >= limit && !beyondLimitIsAnError) return;
+        have += frames;
     }
 }
 
@@ -171,7 +167,7 @@ void AudioClip::DecodeNow() const {
         const VorbisCloser closer{&vorbis};
         if (header.channels != channels_ || header.rate != sampleRate_)
             throw ContentError(file, "", "", "the OGG stream changed since it was loaded");
-        DecodeOggSamples(vorbis, file, channels_, frameCount_, false, samples_);
+        DecodeOggSamples(vorbis, file, channels_, frameCount_, samples_);
     } catch (const ContentError& error) {
         log::Error("{}", error.what());
     }
@@ -192,7 +188,9 @@ std::shared_ptr<AudioClip> AudioClip::LoadFile(const std::string& file, std::str
         }
         // A stream that does not say how long it is is decoded now.
         std::vector<float> samples;
-        DecodeOggSamples(vorbis, file, header.channels, kMaxFrames, true, samples);
+        DecodeOggSamples(vorbis, file, header.channels, kMaxFrames + 1, samples);
+        if (static_cast<std::int64_t>(samples.size()) / header.channels > kMaxFrames)
+            throw ContentError(file, "", "", "the OGG stream is longer than ten minutes");
         return std::make_shared<AudioClip>(std::move(name), std::move(samples), header.channels, header.rate);
     }
     return DecodeWithSndfile(file, std::move(name));

@@ -70,7 +70,7 @@ Engine::~Engine() {
     moduleOfType_.clear();
     modules_.clear();
     moduleOfType_.clear();  // what a module asked for while the modules went
-    recentAssets_ = {};
+    recentAssets_.Clear();
     assets_.clear();
     g_current = nullptr;
 }
@@ -170,18 +170,14 @@ void Engine::ApplySceneChange() {
 // --- assets
 
 std::shared_ptr<Asset> Engine::FindAsset(const std::type_index& type, std::string_view path) const {
-    for (const RecentAsset& recent : recentAssets_) {
-        if (recent.asset && recent.path == path && recent.type == type) return recent.asset;
-    }
+    if (const RecentAsset* recent = recentAssets_.Find(
+            [&](const RecentAsset& kept) { return kept.path == path && kept.type == type; }))
+        return recent->asset;
     auto byPath = assets_.find(path);
     if (byPath == assets_.end()) return nullptr;
     for (const auto& [assetType, asset] : byPath->second) {
         if (assetType != type) continue;
-        RecentAsset& recent = recentAssets_[nextRecentAsset_];
-        nextRecentAsset_ = (nextRecentAsset_ + 1) % recentAssets_.size();
-        recent.type = type;
-        recent.path.assign(path);
-        recent.asset = asset;
+        recentAssets_.Keep({type, std::string(path), asset});
         return asset;
     }
     return nullptr;

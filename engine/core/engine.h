@@ -19,6 +19,7 @@
 
 #include "engine/core/engine_module.h"
 #include "engine/core/object.h"
+#include "engine/core/recent_few.h"
 #include "engine/core/routine_scheduler.h"
 #include "engine/core/scene.h"
 #include "engine/core/time.h"
@@ -209,8 +210,7 @@ private:
         std::string path;
         std::shared_ptr<Asset> asset;
     };
-    mutable std::array<RecentAsset, 4> recentAssets_;
-    mutable std::size_t nextRecentAsset_ = 0;
+    mutable RecentFew<RecentAsset, 4> recentAssets_;
     std::shared_ptr<Asset> FindAsset(const std::type_index& type, std::string_view path) const;
     void KeepAsset(const std::type_index& type, std::string_view path, std::shared_ptr<Asset> asset);
 

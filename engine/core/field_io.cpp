@@ -265,7 +265,7 @@ const FieldInfo* FieldFrom(const TypeInfo& type, std::string_view name, std::siz
     for (std::size_t looked = 0, at = next; looked < count; ++looked, ++at) {
         if (at == count) at = 0;
         const FieldInfo& field = type.fields[at];
-        if (field.name.size() != name.size() || field.name != name) continue;
+        if (field.name != name) continue;
         next = at + 1;
         return &field;
     }

@@ -11,6 +11,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/field_io.h"
 #include "engine/core/misuse.h"
+#include "engine/core/recent_few.h"
 
 namespace engine {
 
@@ -52,10 +53,7 @@ const std::string kScaleField = "scale";
 // Reads object nodes; a friend of Object so it can assemble trees that are in no scene.
 class ObjectTree {
 public:
-    explicit ObjectTree(std::string file) {
-        context_.file = std::move(file);
-        recentNames_.reserve(kRecentNames);
-    }
+    explicit ObjectTree(std::string file) { context_.file = std::move(file); }
 
     std::unique_ptr<Object> ReadNode(ContentValue node, const Object* parent) {
         // The path is one text for the whole file: each object appends its name and takes it
@@ -211,17 +209,10 @@ private:
     // A level names thousands of objects with a few names, one after another: the last few
     // are kept at hand, so an object takes its name without a search of the game's names.
     const SharedName& NameOf(std::string_view name) {
-        for (const SharedName& recent : recentNames_) {
-            if (recent.Text() == name) return recent;
-        }
-        if (recentNames_.size() < kRecentNames) {
-            recentNames_.emplace_back(name);
-            return recentNames_.back();
-        }
-        SharedName& replaced = recentNames_[nextReplaced_];
-        nextReplaced_ = (nextReplaced_ + 1) % kRecentNames;
-        replaced = name;
-        return replaced;
+        if (const SharedName* recent =
+                recentNames_.Find([name](const SharedName& kept) { return kept.Text() == name; }))
+            return *recent;
+        return recentNames_.Keep(SharedName(name));
     }
 
     template <class T>
@@ -238,21 +229,15 @@ private:
         // A level names a few types many times, one after another: each is looked up in the
         // registry once a file, and the last few are at hand without a search of those.
         const std::string_view name = typeName.String();
-        const TypeInfo* type = nullptr;
-        bool recent = false;
-        for (const auto& [recentName, recentType] : recentTypes_) {
-            if (recentName != name) continue;
-            type = recentType;
-            recent = true;
-            break;
-        }
+        using NamedType = std::pair<std::string_view, const TypeInfo*>;
+        const NamedType* recent =
+            recentTypes_.Find([name](const NamedType& kept) { return kept.first == name; });
         if (!recent) {
             auto [known, isNew] = componentTypes_.try_emplace(name, nullptr);
             if (isNew) known->second = reflection::FindByName(name);
-            type = known->second;
-            recentTypes_[nextRecentType_] = {name, type};
-            nextRecentType_ = (nextRecentType_ + 1) % recentTypes_.size();
+            recent = &recentTypes_.Keep({name, known->second});
         }
+        const TypeInfo* type = recent->second;
         if (!type) Fail(field(), "unknown component type '" + std::string(typeName.String()) + "'");
         if (!type->isComponent) Fail(field(), "'" + type->name + "' is not a component");
         if (!type->createComponent) Fail(field(), "'" + type->name + "' is abstract");
@@ -402,18 +387,15 @@ private:
         });
     }
 
-    static constexpr std::size_t kRecentNames = 4;
-    std::vector<SharedName> recentNames_;
-    std::size_t nextReplaced_ = 0;
+    RecentFew<SharedName, 4> recentNames_;
     ReadContext context_;
     std::unordered_map<long long, Object*> ids_;
     // By the names as written, which live in the file's entries while it is read.
     std::unordered_map<std::string_view, const TypeInfo*> componentTypes_;
-    std::array<std::pair<std::string_view, const TypeInfo*>, 4> recentTypes_{};
+    RecentFew<std::pair<std::string_view, const TypeInfo*>, 4> recentTypes_;
     std::array<RecentComponent, 4> recentComponents_;
     std::size_t nextRecentComponent_ = 0;
     std::size_t lastCopied_ = 0;
-    std::size_t nextRecentType_ = 0;
 };
 
 namespace {
