@@ -25,7 +25,7 @@ ContentValue ContentDocument::Root() const {
 
 std::size_t ContentDocument::End(std::size_t index) const {
     const Entry& entry = entries_[index];
-    return entry.kind == Kind::Array || entry.kind == Kind::Object ? entry.end : index + 1;
+    return entry.kind() == Kind::Array || entry.kind() == Kind::Object ? entry.end() : index + 1;
 }
 
 // Straight from the stored kind, as the library converts: an integer made a double first
@@ -33,13 +33,13 @@ std::size_t ContentDocument::End(std::size_t index) const {
 template <class T>
 T ContentValue::NumberAs() const {
     const ContentDocument::Entry& value = entry();
-    switch (value.kind) {
+    switch (value.kind()) {
         case Kind::Integer:
-            return static_cast<T>(value.integer);
+            return static_cast<T>(value.Payload<std::int64_t>());
         case Kind::Unsigned:
-            return static_cast<T>(value.whole);
+            return static_cast<T>(value.Payload<std::uint64_t>());
         case Kind::Real:
-            return static_cast<T>(value.real);
+            return static_cast<T>(value.Payload<double>());
         default:
             return T{};
     }
@@ -57,11 +57,11 @@ float ContentValue::Float() const {
 
 std::string_view ContentValue::String() const {
     const ContentDocument::Entry& value = entry();
-    return std::string_view(document_->text_).substr(value.offset, value.size);
+    return std::string_view(document_->text_).substr(value.offset(), value.size());
 }
 
 std::size_t ContentValue::Size() const {
-    return IsArray() || IsObject() ? entry().size : 0;
+    return IsArray() || IsObject() ? entry().size() : 0;
 }
 
 ContentValue ContentValue::At(std::size_t index) const {
@@ -74,13 +74,13 @@ ContentValue ContentValue::At(std::size_t index) const {
 
 ContentValue::ElementRange ContentValue::Elements() const {
     if (!IsArray()) return {{document_, 0}, {document_, 0}};
-    return {{document_, index_ + 1}, {document_, static_cast<std::size_t>(entry().end)}};
+    return {{document_, index_ + 1}, {document_, static_cast<std::size_t>(entry().end())}};
 }
 
 ContentValue ContentValue::Find(std::string_view key) const {
     if (!IsObject()) return {};
     ContentValue found;
-    const std::size_t end = entry().end;
+    const std::size_t end = entry().end();
     for (std::size_t at = index_ + 1; at < end; at = document_->End(at + 1)) {
         if (ContentValue(document_, at).String() == key) found = {document_, at + 1};
     }
@@ -90,7 +90,7 @@ ContentValue ContentValue::Find(std::string_view key) const {
 std::size_t ContentValue::SortedMembers(Member* members, std::size_t capacity) const {
     if (!IsObject()) return 0;
     std::size_t count = 0;
-    const std::size_t end = entry().end;
+    const std::size_t end = entry().end();
     for (std::size_t at = index_ + 1; at < end && count < capacity; at = document_->End(at + 1))
         members[count++] = Member{ContentValue(document_, at).String(), ContentValue(document_, at + 1)};
     // Stable, so of a repeated key the last written comes last; it is the one kept. Most objects
@@ -133,19 +133,19 @@ bool ContentValue::WrittenAlike(ContentValue other) const {
     for (std::size_t i = 0; i < count; ++i) {
         const ContentDocument::Entry& a = x[i];
         const ContentDocument::Entry& b = y[i];
-        // A flag is false but in a Bool; a number's bits are compared as stored, so -0.0 is not
-        // written as 0.0.
-        if (a.kind != b.kind || a.size != b.size || a.boolean != b.boolean) return false;
-        if (a.kind == Kind::Integer || a.kind == Kind::Unsigned || a.kind == Kind::Real) {
-            if (std::memcmp(&a.integer, &b.integer, sizeof a.integer) != 0) return false;
-        } else if (a.kind == Kind::String || a.kind == Kind::Key) {
+        // A number's bits are compared as stored, so -0.0 is not written as 0.0.
+        if (a.kind() != b.kind() || a.size() != b.size()) return false;
+        const Kind kind = a.kind();
+        if (kind == Kind::Bool || kind == Kind::Integer || kind == Kind::Unsigned || kind == Kind::Real) {
+            if (!a.SamePayload(b)) return false;
+        } else if (kind == Kind::String || kind == Kind::Key) {
             if (textLength == 0) {
-                xTexts = a.offset;
-                yTexts = b.offset;
+                xTexts = a.offset();
+                yTexts = b.offset();
             }
-            if (a.offset == xTexts + textLength && b.offset == yTexts + textLength) {
-                textLength += a.size;
-            } else if (std::memcmp(xText + a.offset, yText + b.offset, a.size) != 0) {
+            if (a.offset() == xTexts + textLength && b.offset() == yTexts + textLength) {
+                textLength += a.size();
+            } else if (std::memcmp(xText + a.offset(), yText + b.offset(), a.size()) != 0) {
                 return false;
             }
         }
@@ -162,15 +162,15 @@ std::vector<ContentValue::Member> ContentValue::Members() const {
 json ContentValue::ToJson() const {
     if (!document_) return nullptr;
     const ContentDocument::Entry& value = entry();
-    switch (value.kind) {
+    switch (value.kind()) {
         case Kind::Bool:
-            return value.boolean;
+            return value.Payload<bool>();
         case Kind::Integer:
-            return value.integer;
+            return value.Payload<std::int64_t>();
         case Kind::Unsigned:
-            return value.whole;
+            return value.Payload<std::uint64_t>();
         case Kind::Real:
-            return value.real;
+            return value.Payload<double>();
         case Kind::String:
             return std::string(String());
         case Kind::Array: {

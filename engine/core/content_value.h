@@ -11,6 +11,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -34,19 +35,47 @@ private:
     friend class ContentDocumentBuilder;
 
     enum class Kind : std::uint8_t { Null, Bool, Integer, Unsigned, Real, String, Array, Object, Key };
-    struct Entry {
-        Kind kind = Kind::Null;
-        bool boolean = false;
+    // Twelve bytes, not sixteen: a long level's document has an entry every five or six bytes of
+    // its file, and its pages are touched once each.
+    class Entry {
+    public:
+        // Above any count or length a file can hold: a parsed text is refused past it.
+        static constexpr std::uint32_t kMaxSize = (1u << 28) - 1;
+
+        Entry() = default;
+        explicit Entry(Kind kind) : kindAndSize_(static_cast<std::uint32_t>(kind)) {}
+
+        Kind kind() const { return static_cast<Kind>(kindAndSize_ & 15u); }
         // String, Key: its length in bytes; Array, Object: how many elements or members.
-        std::uint32_t size = 0;
-        union {
-            std::int64_t integer = 0;
-            std::uint64_t whole;
-            double real;
-            std::uint64_t offset;  // String, Key: where its bytes start in text_
-            std::uint64_t end;     // Array, Object: the index past its last entry
-        };
+        std::uint32_t size() const { return kindAndSize_ >> 4; }
+        void SetSize(std::uint32_t size) { kindAndSize_ = (kindAndSize_ & 15u) | (size << 4); }
+
+        // Bool: 0 or 1; Integer, Unsigned, Real: the number; String, Key: where its bytes start
+        // in text_; Array, Object: the index past its last entry.
+        template <class T>
+        T Payload() const {
+            static_assert(sizeof(T) <= sizeof payload_);
+            T value{};
+            std::memcpy(&value, payload_, sizeof value);
+            return value;
+        }
+        template <class T>
+        void SetPayload(T value) {
+            static_assert(sizeof(T) <= sizeof payload_);
+            std::memcpy(payload_, &value, sizeof value);
+        }
+        std::uint64_t offset() const { return Payload<std::uint64_t>(); }
+        std::uint64_t end() const { return Payload<std::uint64_t>(); }
+        // The payload's bytes as stored (a number's bits; a flag, 0 or 1).
+        bool SamePayload(const Entry& other) const {
+            return std::memcmp(payload_, other.payload_, sizeof payload_) == 0;
+        }
+
+    private:
+        std::uint32_t kindAndSize_ = 0;  // the kind in the low four bits
+        std::uint32_t payload_[2] = {};  // eight bytes at four-byte alignment
     };
+    static_assert(sizeof(Entry) == 12);
 
     std::size_t End(std::size_t index) const;
 
@@ -70,10 +99,10 @@ public:
     bool IsArray() const { return Is(Kind::Array); }
     bool IsObject() const { return Is(Kind::Object); }
 
-    bool Bool() const { return entry().boolean; }
+    bool Bool() const { return entry().Payload<bool>(); }
     // Numbers converted as the library converts them (a real to an integer truncates).
     std::int64_t Integer() const;
-    std::uint64_t Unsigned() const { return entry().whole; }
+    std::uint64_t Unsigned() const { return entry().Payload<std::uint64_t>(); }
     double Double() const;
     float Float() const;
     std::string_view String() const;
@@ -135,7 +164,7 @@ private:
     ContentValue(const ContentDocument* document, std::size_t index) : document_(document), index_(index) {}
 
     const ContentDocument::Entry& entry() const { return document_->entries_[index_]; }
-    bool Is(Kind kind) const { return document_ && entry().kind == kind; }
+    bool Is(Kind kind) const { return document_ && entry().kind() == kind; }
     template <class T>
     T NumberAs() const;
     // Fills `members` (sorted, each key once) and returns how many.
@@ -170,12 +199,12 @@ void ContentValue::ForEachMemberAsWritten(Visit&& visit) const {
     // Straight over the entries: a long level's reader visits millions of members.
     const ContentDocument::Entry* entries = document_->entries_.data();
     const std::string_view text = document_->text_;
-    const std::size_t end = entry().end;
+    const std::size_t end = entry().end();
     for (std::size_t at = index_ + 1; at < end;) {
         const ContentDocument::Entry& key = entries[at];
-        visit(Member{text.substr(key.offset, key.size), ContentValue(document_, at + 1)});
+        visit(Member{text.substr(key.offset(), key.size()), ContentValue(document_, at + 1)});
         const ContentDocument::Entry& value = entries[at + 1];
-        at = value.kind == Kind::Array || value.kind == Kind::Object ? value.end : at + 2;
+        at = value.kind() == Kind::Array || value.kind() == Kind::Object ? value.end() : at + 2;
     }
 }
 

@@ -8,6 +8,7 @@
 
 #include "engine/core/asset.h"
 #include "engine/core/content_error.h"
+#include "engine/core/heap_tuning.h"
 #include "engine/core/log.h"
 #include "engine/core/object_tree.h"
 #include "engine/core/random.h"
@@ -45,6 +46,7 @@ bool RegisterModule(int order, ModuleFactory factory) {
 
 Engine::Engine(EngineOptions options) : options_(std::move(options)), clock_(options_.fixedStep) {
     VELKAR_MISUSE_STOP_IF(g_current, "Engine: only one engine runs at a time");
+    TuneHeapForLevels();
     if (options_.contentDir.empty()) options_.contentDir = std::string(VELKAR_SOURCE_DIR) + "/content";
     if (options_.seedRandom) Random::Seed(options_.seed);
     surviving_ = std::make_unique<Scene>(this, "SurvivingScene", true);

@@ -406,10 +406,16 @@ std::set<std::string>& TemplatesInProgress() {
     return paths;
 }
 
-}  // namespace
+// A file's text is let go as soon as it is parsed, before any object is made: what the level
+// makes next reuses the text's memory (a long level's layout is megabytes, and a page the
+// program touches for the first time is dear).
+ContentDocument ParseContentFile(const std::string& path) {
+    const std::string text = ReadContentFile(path);
+    return ContentDocument::Parse(text, path);
+}
 
-std::vector<std::unique_ptr<Object>> ReadSceneText(const std::string& text, const std::string& name) {
-    const ContentDocument document = ContentDocument::Parse(text, name);
+std::vector<std::unique_ptr<Object>> ReadSceneDocument(const ContentDocument& document,
+                                                       const std::string& name) {
     ObjectTree tree(name);
     const ContentValue objects = document.Root().Find("objects");
     if (!objects.IsArray()) tree.Fail("objects", "a scene file holds {\"objects\": [ ... ]}");
@@ -421,16 +427,25 @@ std::vector<std::unique_ptr<Object>> ReadSceneText(const std::string& text, cons
     return roots;
 }
 
-std::unique_ptr<Object> ReadTemplateText(const std::string& text, const std::string& name) {
-    const ContentDocument document = ContentDocument::Parse(text, name);
+std::unique_ptr<Object> ReadTemplateDocument(const ContentDocument& document, const std::string& name) {
     ObjectTree tree(name);
     std::unique_ptr<Object> root = tree.ReadNode(document.Root(), nullptr);
     tree.ResolveReferences();
     return root;
 }
 
+}  // namespace
+
+std::vector<std::unique_ptr<Object>> ReadSceneText(const std::string& text, const std::string& name) {
+    return ReadSceneDocument(ContentDocument::Parse(text, name), name);
+}
+
+std::unique_ptr<Object> ReadTemplateText(const std::string& text, const std::string& name) {
+    return ReadTemplateDocument(ContentDocument::Parse(text, name), name);
+}
+
 std::vector<std::unique_ptr<Object>> ReadSceneFile(const std::string& path) {
-    return ReadSceneText(ReadContentFile(path), path);
+    return ReadSceneDocument(ParseContentFile(path), path);
 }
 
 std::unique_ptr<Object> ReadTemplateFile(const std::string& path) {
@@ -438,7 +453,7 @@ std::unique_ptr<Object> ReadTemplateFile(const std::string& path) {
     if (inProgress.count(path)) throw ContentError(path, "", "template", "the template contains itself");
     inProgress.insert(path);
     try {
-        std::unique_ptr<Object> root = ReadTemplateText(ReadContentFile(path), path);
+        std::unique_ptr<Object> root = ReadTemplateDocument(ParseContentFile(path), path);
         inProgress.erase(path);
         return root;
     } catch (...) {

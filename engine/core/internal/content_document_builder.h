@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -25,19 +26,19 @@ public:
         return true;
     }
     bool boolean(bool value) {
-        Add(Kind::Bool).boolean = value;
+        Add(Kind::Bool).SetPayload(value);
         return true;
     }
     bool number_integer(json::number_integer_t value) {
-        Add(Kind::Integer).integer = value;
+        Add(Kind::Integer).SetPayload(value);
         return true;
     }
     bool number_unsigned(json::number_unsigned_t value) {
-        Add(Kind::Unsigned).whole = value;
+        Add(Kind::Unsigned).SetPayload(value);
         return true;
     }
     bool number_float(json::number_float_t value, const json::string_t&) {
-        Add(Kind::Real).real = value;
+        Add(Kind::Real).SetPayload(value);
         return true;
     }
     bool string(json::string_t& value) {
@@ -51,9 +52,7 @@ public:
     }
     bool key(json::string_t& value) {
         ++open_.back().count;
-        Entry entry;
-        entry.kind = Kind::Key;
-        document_.entries_.push_back(entry);
+        document_.entries_.emplace_back(Kind::Key);
         AddText(document_.entries_.back(), value);
         return true;
     }
@@ -120,14 +119,12 @@ private:
     // A value starting inside an array counts as one of its elements.
     Entry& Add(Kind kind) {
         if (!open_.empty() && open_.back().isArray) ++open_.back().count;
-        Entry entry;
-        entry.kind = kind;
-        document_.entries_.push_back(entry);
-        return document_.entries_.back();
+        return document_.entries_.emplace_back(kind);
     }
     void AddText(Entry& entry, const std::string& text) {
-        entry.offset = document_.text_.size();
-        entry.size = static_cast<std::uint32_t>(text.size());
+        if (text.size() > Entry::kMaxSize) TooLarge();
+        entry.SetPayload(static_cast<std::uint64_t>(document_.text_.size()));
+        entry.SetSize(static_cast<std::uint32_t>(text.size()));
         document_.text_ += text;
     }
     void Open(Kind kind) {
@@ -136,9 +133,15 @@ private:
     }
     void Close() {
         Entry& container = document_.entries_[open_.back().index];
-        container.size = open_.back().count;
-        container.end = document_.entries_.size();
+        if (open_.back().count > Entry::kMaxSize) TooLarge();
+        container.SetSize(open_.back().count);
+        container.SetPayload(static_cast<std::uint64_t>(document_.entries_.size()));
         open_.pop_back();
+    }
+
+    // Past what a parsed text can hold (it is refused first): only a document made in code.
+    [[noreturn]] static void TooLarge() {
+        throw std::length_error("an array, object or text holds more than 268,435,455 elements or bytes");
     }
 
     // The arrays and objects being filled, innermost last, with their elements or members so far.
