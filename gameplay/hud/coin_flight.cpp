@@ -8,9 +8,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/rect.h"
 #include "engine/ui/ui_module.h"
-#include "gameplay/level/level.h"
 #include "gameplay/level/level_manager.h"
-#include "gameplay/track/crystal.h"
 
 namespace Velkar {
 
@@ -20,23 +18,14 @@ VELKAR_REFLECT(Velkar::CoinFlight) {
 
 void CoinFlight::OnSceneStart() {
     restScale_ = GetObject().LocalScale();
-    const LevelManager* manager = LevelManager::Instance.Get();
-    const Level* level = manager ? manager->CurrentLevel() : nullptr;
-    if (!level) return;
-    for (Crystal* crystal : level->GetObject().GetComponentsInChildren<Crystal>(true))
-        watched_.push_back({engine::Ref<Crystal>(crystal), crystal->GetObject().Position()});
+    // Told by the run as each crystal is picked up: a long level's crystals are not walked
+    // when it starts nor watched every frame.
+    if (LevelManager* manager = LevelManager::Instance.Get())
+        manager->OnCrystalCollected.Subscribe(this, &CoinFlight::OnCrystalCollected);
 }
 
-void CoinFlight::OnFrame() {
-    // A crystal reads as gone the moment it is picked up (it destroys itself then).
-    for (auto it = watched_.begin(); it != watched_.end();) {
-        if (it->crystal) {
-            ++it;
-            continue;
-        }
-        Launch(it->position);
-        it = watched_.erase(it);
-    }
+void CoinFlight::OnCrystalCollected(engine::Vec3 where) {
+    if (IsActiveAndEnabled()) Launch(where);
 }
 
 void CoinFlight::Launch(const engine::Vec3& from) {

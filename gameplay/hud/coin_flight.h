@@ -1,20 +1,15 @@
-// Crystals picked up on the road fly to the HUD's coin icon: for each crystal that leaves the
-// run, a copy of the icon appears where the crystal was on screen and speeds into the icon,
+// Crystals picked up on the road fly to the HUD's coin icon: for each crystal the player picks
+// up, a copy of the icon appears where the crystal was on screen and speeds into the icon,
 // which gives a little bounce as it lands. Sits on the coin icon (its own image is the one
-// copied); the crystals are the current layout's, taken when the scene starts.
+// copied); the run tells it of each crystal picked up.
 #pragma once
-
-#include <vector>
 
 #include "engine/core/component.h"
 #include "engine/core/math.h"
-#include "engine/core/ref.h"
 #include "engine/core/reflection.h"
 #include "engine/tween/tween.h"
 
 namespace Velkar {
-
-class Crystal;
 
 class CoinFlight final : public engine::Component {
     VELKAR_REFLECTED(CoinFlight);
@@ -24,20 +19,15 @@ public:
     float landingPunch = 0.25f;    // the icon's bounce, a share of its size
 
     void OnSceneStart() override;
-    void OnFrame() override;
 
     // Coins in the air now.
     int Flying() const { return flying_; }
 
 private:
-    struct Watched {
-        engine::Ref<Crystal> crystal;
-        engine::Vec3 position{0.0f};  // where it spins: crystals do not move
-    };
+    void OnCrystalCollected(engine::Vec3 where);
     void Launch(const engine::Vec3& from);
     void Land();
 
-    std::vector<Watched> watched_;
     int flying_ = 0;
     engine::Vec3 restScale_{1.0f};
     engine::Tween landing_;

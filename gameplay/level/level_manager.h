@@ -26,6 +26,8 @@ public:
     static engine::Ref<LevelManager> Instance;
 
     engine::Event<> OnMoneyCountChanged;
+    // A crystal of the run picked up, where it was.
+    engine::Event<engine::Vec3> OnCrystalCollected;
     engine::Event<> OnMainRoadFinished;
     engine::Event<> OnWin;
     engine::Event<> OnLose;

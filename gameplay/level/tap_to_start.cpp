@@ -7,6 +7,8 @@
 #include "engine/ui/button.h"
 #include "engine/ui/event_list.h"
 #include "engine/ui/ui_module.h"
+#include "gameplay/level/level.h"
+#include "gameplay/level/level_manager.h"
 #include "ui/pages/start_screen.h"
 
 namespace Velkar {
@@ -19,11 +21,16 @@ namespace {
 
 // A button of the interface already bound to the same operation on the same target: the
 // start screen's own button. Then it starts the run, and this control stands down, so that a
-// tap never starts the run twice.
+// tap never starts the run twice. The level's layout is a road, not interface: a long one's
+// objects are not walked.
 bool InterfaceStartsTheRun(const engine::Object* target, const std::string& operation) {
     engine::Engine& engine = engine::Engine::Current();
+    const LevelManager* manager = LevelManager::Instance.Get();
+    const Level* level = manager ? manager->CurrentLevel() : nullptr;
+    const engine::Object* road = level ? &level->GetObject() : nullptr;
     for (engine::Scene* scene : engine.LoadedScenes()) {
         for (engine::Object* root : scene->Roots()) {
+            if (root == road) continue;
             for (const engine::ui::Button* button : root->GetComponentsInChildren<engine::ui::Button>(true)) {
                 for (const engine::ui::EventBinding& binding : button->ClickList()) {
                     if (binding.target.Get() == target && binding.operation == operation) return true;

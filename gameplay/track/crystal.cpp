@@ -29,6 +29,7 @@ void Crystal::OnTriggerEnter(engine::Collider& other) {
     if (LevelManager* manager = LevelManager::Instance.Get()) {
         manager->EarnedMoneys += 1;
         manager->AddMoney(1);
+        manager->OnCrystalCollected.Raise(GetObject().Position());
     }
     if (engine::ParticleEffect* effect = pickUpParticle.Get()) {
         effect->Detach();
