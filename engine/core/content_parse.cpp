@@ -12,7 +12,7 @@ namespace engine {
 ContentDocument ContentDocument::Parse(std::string_view text, const std::string& name) {
     // No count or length in a text is larger than the text, so one bound on it keeps every
     // entry's size in its bits.
-    if (text.size() > Entry::kMaxSize) throw ContentError(name, "", "", "larger than 256 MiB: not read");
+    if (text.size() > Entry::kMaxSize) throw ContentError(name, "", "", "larger than 128 MiB: not read");
     ContentDocument document;
     // Room enough that neither list grows while a file is read (growing one copies it whole, and
     // a long level's is tens of megabytes): a file of objects has an entry every 7 to 16 bytes,

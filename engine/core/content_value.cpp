@@ -12,6 +12,14 @@ namespace engine {
 
 using nlohmann::json;
 
+namespace {
+double RealOf(std::uint64_t bits) {
+    double real = 0.0;
+    std::memcpy(&real, &bits, sizeof real);
+    return real;
+}
+}  // namespace
+
 ContentDocument ContentDocument::FromJson(const json& value) {
     ContentDocument document;
     ContentDocumentBuilder builder(document);
@@ -25,7 +33,15 @@ ContentValue ContentDocument::Root() const {
 
 std::size_t ContentDocument::End(std::size_t index) const {
     const Entry& entry = entries_[index];
-    return entry.kind() == Kind::Array || entry.kind() == Kind::Object ? entry.end() : index + 1;
+    return entry.kind() == Kind::Array || entry.kind() == Kind::Object ? entry.payload() : index + 1;
+}
+
+std::uint64_t ContentDocument::NumberBits(const Entry& entry) const {
+    if (entry.wide()) return numbers_[entry.payload()];
+    if (entry.kind() == Kind::Integer)
+        return static_cast<std::uint64_t>(
+            static_cast<std::int64_t>(static_cast<std::int32_t>(entry.payload())));
+    return entry.payload();
 }
 
 // Straight from the stored kind, as the library converts: an integer made a double first
@@ -35,11 +51,11 @@ T ContentValue::NumberAs() const {
     const ContentDocument::Entry& value = entry();
     switch (value.kind()) {
         case Kind::Integer:
-            return static_cast<T>(value.Payload<std::int64_t>());
+            return static_cast<T>(static_cast<std::int64_t>(document_->NumberBits(value)));
         case Kind::Unsigned:
-            return static_cast<T>(value.Payload<std::uint64_t>());
+            return static_cast<T>(document_->NumberBits(value));
         case Kind::Real:
-            return static_cast<T>(value.Payload<double>());
+            return static_cast<T>(RealOf(document_->NumberBits(value)));
         default:
             return T{};
     }
@@ -57,7 +73,7 @@ float ContentValue::Float() const {
 
 std::string_view ContentValue::String() const {
     const ContentDocument::Entry& value = entry();
-    return std::string_view(document_->text_).substr(value.offset(), value.size());
+    return std::string_view(document_->text_).substr(value.payload(), value.size());
 }
 
 std::size_t ContentValue::Size() const {
@@ -74,13 +90,13 @@ ContentValue ContentValue::At(std::size_t index) const {
 
 ContentValue::ElementRange ContentValue::Elements() const {
     if (!IsArray()) return {{document_, 0}, {document_, 0}};
-    return {{document_, index_ + 1}, {document_, static_cast<std::size_t>(entry().end())}};
+    return {{document_, index_ + 1}, {document_, static_cast<std::size_t>(entry().payload())}};
 }
 
 ContentValue ContentValue::Find(std::string_view key) const {
     if (!IsObject()) return {};
     ContentValue found;
-    const std::size_t end = entry().end();
+    const std::size_t end = entry().payload();
     for (std::size_t at = index_ + 1; at < end; at = document_->End(at + 1)) {
         if (ContentValue(document_, at).String() == key) found = {document_, at + 1};
     }
@@ -90,7 +106,7 @@ ContentValue ContentValue::Find(std::string_view key) const {
 std::size_t ContentValue::SortedMembers(Member* members, std::size_t capacity) const {
     if (!IsObject()) return 0;
     std::size_t count = 0;
-    const std::size_t end = entry().end();
+    const std::size_t end = entry().payload();
     for (std::size_t at = index_ + 1; at < end && count < capacity; at = document_->End(at + 1))
         members[count++] = Member{ContentValue(document_, at).String(), ContentValue(document_, at + 1)};
     // Stable, so of a repeated key the last written comes last; it is the one kept. Most objects
@@ -134,18 +150,22 @@ bool ContentValue::WrittenAlike(ContentValue other) const {
         const ContentDocument::Entry& a = x[i];
         const ContentDocument::Entry& b = y[i];
         // A number's bits are compared as stored, so -0.0 is not written as 0.0.
-        if (a.kind() != b.kind() || a.size() != b.size()) return false;
+        // A number is wide only when it does not fit in its entry, so one written alike is kept
+        // alike.
+        if (a.head() != b.head()) return false;
         const Kind kind = a.kind();
         if (kind == Kind::Bool || kind == Kind::Integer || kind == Kind::Unsigned || kind == Kind::Real) {
-            if (!a.SamePayload(b)) return false;
+            if (a.wide() ? document_->NumberBits(a) != other.document_->NumberBits(b)
+                         : a.payload() != b.payload())
+                return false;
         } else if (kind == Kind::String || kind == Kind::Key) {
             if (textLength == 0) {
-                xTexts = a.offset();
-                yTexts = b.offset();
+                xTexts = a.payload();
+                yTexts = b.payload();
             }
-            if (a.offset() == xTexts + textLength && b.offset() == yTexts + textLength) {
+            if (a.payload() == xTexts + textLength && b.payload() == yTexts + textLength) {
                 textLength += a.size();
-            } else if (std::memcmp(xText + a.offset(), yText + b.offset(), a.size()) != 0) {
+            } else if (std::memcmp(xText + a.payload(), yText + b.payload(), a.size()) != 0) {
                 return false;
             }
         }
@@ -164,13 +184,13 @@ json ContentValue::ToJson() const {
     const ContentDocument::Entry& value = entry();
     switch (value.kind()) {
         case Kind::Bool:
-            return value.Payload<bool>();
+            return Bool();
         case Kind::Integer:
-            return value.Payload<std::int64_t>();
+            return Integer();
         case Kind::Unsigned:
-            return value.Payload<std::uint64_t>();
+            return Unsigned();
         case Kind::Real:
-            return value.Payload<double>();
+            return Double();
         case Kind::String:
             return std::string(String());
         case Kind::Array: {

@@ -11,7 +11,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -35,52 +34,46 @@ private:
     friend class ContentDocumentBuilder;
 
     enum class Kind : std::uint8_t { Null, Bool, Integer, Unsigned, Real, String, Array, Object, Key };
-    // Twelve bytes, not sixteen: a long level's document has an entry every five or six bytes of
-    // its file, and its pages are touched once each.
+    // Eight bytes: a long level's document has an entry every five or six bytes of its file, and
+    // each of its pages is touched once. A number that does not fit in 32 bits (every real) is
+    // kept in numbers_, its entry saying where.
     class Entry {
     public:
-        // Above any count or length a file can hold: a parsed text is refused past it.
-        static constexpr std::uint32_t kMaxSize = (1u << 28) - 1;
+        // Above any count or length a parsed text can hold (it is refused past it).
+        static constexpr std::uint32_t kMaxSize = (1u << 27) - 1;
 
         Entry() = default;
-        explicit Entry(Kind kind) : kindAndSize_(static_cast<std::uint32_t>(kind)) {}
+        explicit Entry(Kind kind) : head_(static_cast<std::uint32_t>(kind)) {}
 
-        Kind kind() const { return static_cast<Kind>(kindAndSize_ & 15u); }
+        Kind kind() const { return static_cast<Kind>(head_ & 15u); }
         // String, Key: its length in bytes; Array, Object: how many elements or members.
-        std::uint32_t size() const { return kindAndSize_ >> 4; }
-        void SetSize(std::uint32_t size) { kindAndSize_ = (kindAndSize_ & 15u) | (size << 4); }
+        std::uint32_t size() const { return head_ >> 5; }
+        void SetSize(std::uint32_t size) { head_ = (head_ & 31u) | (size << 5); }
+        // A number kept in numbers_, at the index its payload holds.
+        bool wide() const { return (head_ & 16u) != 0; }
+        void SetWide() { head_ |= 16u; }
+        // Kind, size and whether wide: alike heads are alike shapes.
+        std::uint32_t head() const { return head_; }
 
-        // Bool: 0 or 1; Integer, Unsigned, Real: the number; String, Key: where its bytes start
-        // in text_; Array, Object: the index past its last entry.
-        template <class T>
-        T Payload() const {
-            static_assert(sizeof(T) <= sizeof payload_);
-            T value{};
-            std::memcpy(&value, payload_, sizeof value);
-            return value;
-        }
-        template <class T>
-        void SetPayload(T value) {
-            static_assert(sizeof(T) <= sizeof payload_);
-            std::memcpy(payload_, &value, sizeof value);
-        }
-        std::uint64_t offset() const { return Payload<std::uint64_t>(); }
-        std::uint64_t end() const { return Payload<std::uint64_t>(); }
-        // The payload's bytes as stored (a number's bits; a flag, 0 or 1).
-        bool SamePayload(const Entry& other) const {
-            return std::memcmp(payload_, other.payload_, sizeof payload_) == 0;
-        }
+        // Bool: 0 or 1; Integer, Unsigned: the number (a 32-bit one's bits); wide: the index in
+        // numbers_; String, Key: where its bytes start in text_; Array, Object: the index past
+        // its last entry.
+        std::uint32_t payload() const { return payload_; }
+        void SetPayload(std::uint32_t payload) { payload_ = payload; }
 
     private:
-        std::uint32_t kindAndSize_ = 0;  // the kind in the low four bits
-        std::uint32_t payload_[2] = {};  // eight bytes at four-byte alignment
+        std::uint32_t head_ = 0;  // the kind in the low four bits, then whether wide, then the size
+        std::uint32_t payload_ = 0;
     };
-    static_assert(sizeof(Entry) == 12);
+    static_assert(sizeof(Entry) == 8);
 
+    // A number's 64 bits: an Integer's two's complement, an Unsigned's value, a Real's double.
+    std::uint64_t NumberBits(const Entry& entry) const;
     std::size_t End(std::size_t index) const;
 
     std::vector<Entry> entries_;
-    std::string text_;  // every string and key, back to back
+    std::vector<std::uint64_t> numbers_;  // the wide numbers' bits
+    std::string text_;                    // every string and key, back to back
 };
 
 // One value of a document; the document outlives it. A default value reads as absent.
@@ -99,10 +92,10 @@ public:
     bool IsArray() const { return Is(Kind::Array); }
     bool IsObject() const { return Is(Kind::Object); }
 
-    bool Bool() const { return entry().Payload<bool>(); }
+    bool Bool() const { return entry().payload() != 0; }
     // Numbers converted as the library converts them (a real to an integer truncates).
     std::int64_t Integer() const;
-    std::uint64_t Unsigned() const { return entry().Payload<std::uint64_t>(); }
+    std::uint64_t Unsigned() const { return document_->NumberBits(entry()); }
     double Double() const;
     float Float() const;
     std::string_view String() const;
@@ -199,12 +192,12 @@ void ContentValue::ForEachMemberAsWritten(Visit&& visit) const {
     // Straight over the entries: a long level's reader visits millions of members.
     const ContentDocument::Entry* entries = document_->entries_.data();
     const std::string_view text = document_->text_;
-    const std::size_t end = entry().end();
+    const std::size_t end = entry().payload();
     for (std::size_t at = index_ + 1; at < end;) {
         const ContentDocument::Entry& key = entries[at];
-        visit(Member{text.substr(key.offset(), key.size()), ContentValue(document_, at + 1)});
+        visit(Member{text.substr(key.payload(), key.size()), ContentValue(document_, at + 1)});
         const ContentDocument::Entry& value = entries[at + 1];
-        at = value.kind() == Kind::Array || value.kind() == Kind::Object ? value.end() : at + 2;
+        at = value.kind() == Kind::Array || value.kind() == Kind::Object ? value.payload() : at + 2;
     }
 }
 

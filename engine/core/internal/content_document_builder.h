@@ -4,6 +4,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cstdint>
+#include <cstring>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -26,19 +28,31 @@ public:
         return true;
     }
     bool boolean(bool value) {
-        Add(Kind::Bool).SetPayload(value);
+        Add(Kind::Bool).SetPayload(value ? 1u : 0u);
         return true;
     }
     bool number_integer(json::number_integer_t value) {
-        Add(Kind::Integer).SetPayload(value);
+        Entry& entry = Add(Kind::Integer);
+        if (value >= INT32_MIN && value <= INT32_MAX) {
+            entry.SetPayload(static_cast<std::uint32_t>(static_cast<std::int32_t>(value)));
+        } else {
+            AddWide(entry, static_cast<std::uint64_t>(value));
+        }
         return true;
     }
     bool number_unsigned(json::number_unsigned_t value) {
-        Add(Kind::Unsigned).SetPayload(value);
+        Entry& entry = Add(Kind::Unsigned);
+        if (value <= UINT32_MAX) {
+            entry.SetPayload(static_cast<std::uint32_t>(value));
+        } else {
+            AddWide(entry, value);
+        }
         return true;
     }
     bool number_float(json::number_float_t value, const json::string_t&) {
-        Add(Kind::Real).SetPayload(value);
+        std::uint64_t bits = 0;
+        std::memcpy(&bits, &value, sizeof bits);
+        AddWide(Add(Kind::Real), bits);
         return true;
     }
     bool string(json::string_t& value) {
@@ -122,10 +136,16 @@ private:
         return document_.entries_.emplace_back(kind);
     }
     void AddText(Entry& entry, const std::string& text) {
-        if (text.size() > Entry::kMaxSize) TooLarge();
-        entry.SetPayload(static_cast<std::uint64_t>(document_.text_.size()));
+        if (text.size() > Entry::kMaxSize || PastIndex(document_.text_.size() + text.size())) TooLarge();
+        entry.SetPayload(static_cast<std::uint32_t>(document_.text_.size()));
         entry.SetSize(static_cast<std::uint32_t>(text.size()));
         document_.text_ += text;
+    }
+    void AddWide(Entry& entry, std::uint64_t bits) {
+        if (PastIndex(document_.numbers_.size())) TooLarge();
+        entry.SetWide();
+        entry.SetPayload(static_cast<std::uint32_t>(document_.numbers_.size()));
+        document_.numbers_.push_back(bits);
     }
     void Open(Kind kind) {
         Add(kind);
@@ -133,15 +153,16 @@ private:
     }
     void Close() {
         Entry& container = document_.entries_[open_.back().index];
-        if (open_.back().count > Entry::kMaxSize) TooLarge();
+        if (open_.back().count > Entry::kMaxSize || PastIndex(document_.entries_.size())) TooLarge();
         container.SetSize(open_.back().count);
-        container.SetPayload(static_cast<std::uint64_t>(document_.entries_.size()));
+        container.SetPayload(static_cast<std::uint32_t>(document_.entries_.size()));
         open_.pop_back();
     }
 
     // Past what a parsed text can hold (it is refused first): only a document made in code.
+    static bool PastIndex(std::size_t index) { return static_cast<std::uint64_t>(index) > UINT32_MAX; }
     [[noreturn]] static void TooLarge() {
-        throw std::length_error("an array, object or text holds more than 268,435,455 elements or bytes");
+        throw std::length_error("an array, object or text holds more than 134,217,727 elements or bytes");
     }
 
     // The arrays and objects being filled, innermost last, with their elements or members so far.

@@ -19,6 +19,8 @@ TEST(ContentValue, ReadsAsTheLibrarysDocument) {
         R"([0.1, 16777217, -9223372036854775808, "\u00e9\n", {"é": 2}])",
         R"("just a text")",
         "42",
+        // Either side of what fits in 32 bits: a whole number past it is kept apart.
+        "[2147483647, 2147483648, -2147483648, -2147483649, 4294967295, 4294967296, -1]",
     };
     for (const char* text : texts) {
         SCOPED_TRACE(text);
@@ -46,7 +48,7 @@ TEST(ContentValue, ValuesWrittenAlikeAreTheSameValuesOfTheSameKindsInTheSameOrde
         R"([{"a": [1, "xy"], "b": true}, {"a": [1, "xy"], "b": true},
             {"a": [1, "xz"], "b": true}, {"a": [1.0, "xy"], "b": true}, {"b": true, "a": [1, "xy"]},
             {"a": [1, "xy", null], "b": true}, {"a": [1, "xy"], "b": false}, {"a": [1], "b": true},
-            0.0, -0.0, "", ""])",
+            0.0, -0.0, "", "", 4294967296, 4294967296, 4294967297, 7, 7.0])",
         "test.json");
     const auto at = [&](std::size_t i) { return document.Root().At(i); };
     EXPECT_TRUE(at(0).WrittenAlike(at(1)));
@@ -57,11 +59,15 @@ TEST(ContentValue, ValuesWrittenAlikeAreTheSameValuesOfTheSameKindsInTheSameOrde
     }
     EXPECT_FALSE(at(8).WrittenAlike(at(9)));
     EXPECT_TRUE(at(10).WrittenAlike(at(11)));
+    EXPECT_TRUE(at(12).WrittenAlike(at(13)));
+    EXPECT_FALSE(at(12).WrittenAlike(at(14)));
+    EXPECT_FALSE(at(15).WrittenAlike(at(16)));
     EXPECT_FALSE(at(0).WrittenAlike(engine::ContentValue()));
 }
 
 TEST(ContentValue, NumbersConvertAsTheLibraryConvertsThem) {
-    const json expected = json::parse("[16777217, 18446744073709551615, -3, 2.75, 9007199254740993]");
+    const json expected =
+        json::parse("[16777217, 18446744073709551615, -3, 2.75, 9007199254740993, -4294967297, 4294967296]");
     const engine::ContentDocument document = engine::ContentDocument::Parse(expected.dump(), "test.json");
     std::size_t i = 0;
     for (engine::ContentValue value : document.Root().Elements()) {
@@ -75,7 +81,7 @@ TEST(ContentValue, NumbersConvertAsTheLibraryConvertsThem) {
     }
     EXPECT_EQ(i, expected.size());
     EXPECT_EQ(document.Root().At(3).Float(), 2.75f);
-    EXPECT_FALSE(document.Root().At(5).Exists());
+    EXPECT_FALSE(document.Root().At(7).Exists());
 }
 
 TEST(ContentValue, MalformedTextIsRefusedWithTheDocumentParsersMessage) {
