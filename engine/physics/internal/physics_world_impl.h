@@ -60,7 +60,19 @@ struct PhysicsWorld::Impl {
     struct ExactAllocations {
         ExactAllocations() { physics_detail::UseExactBulletAllocations(); }
     } exactAllocations;
-    btDefaultCollisionConfiguration configuration;
+    // Bullet writes its contact pools whole when the world is made: at its defaults (4,096
+    // contact manifolds of 880 bytes and 4,096 pair algorithms of 192) that was 4.4 MB of fresh
+    // pages, a fifth of the game's start-up. The game's levels, played through by the bot at its
+    // best and at its worst, never hold one: triggers skip Bullet's contacts and ragdolls collide
+    // with nothing. A few bodies resting on solid volumes fit these; past them Bullet takes each
+    // further one from the heap (its dispatcher's default), so nothing changes but the cost.
+    static btDefaultCollisionConstructionInfo ContactPools() {
+        btDefaultCollisionConstructionInfo info;
+        info.m_defaultMaxPersistentManifoldPoolSize = 32;
+        info.m_defaultMaxCollisionAlgorithmPoolSize = 64;
+        return info;
+    }
+    btDefaultCollisionConfiguration configuration{ContactPools()};
     Dispatcher dispatcher{&configuration, this};
     PairFilter pairFilter;
     physics_detail::AdjacentPairCache pairCache;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "engine/core/engine.h"
 #include "engine/physics/box_collider.h"
 #include "engine/physics/capsule_collider.h"
@@ -98,6 +100,30 @@ TEST(RigidBody, DynamicBodyLandsOnAVolumeOfALevelPlacedAtOnce) {
         engine.RunFrame();
     EXPECT_NEAR(ball.Position().y, 0.5f, 0.05f);
     EXPECT_NEAR(ball.Position().z, 3.0f * 123, 0.05f);
+}
+
+TEST(RigidBody, ManyBodiesRestingAtOnceAllLand) {
+    // More touching pairs than the world keeps room for up front: the rest come from the heap.
+    engine::Engine engine({.fixedStep = 1.0 / 60});
+    Object& ground = Object::Create("Ground");
+    ground.AddComponent<engine::BoxCollider>().SetSize({40, 1, 40});
+    ground.SetPosition({0, -0.5f, 0});
+    std::vector<Object*> balls;
+    for (int i = 0; i < 100; ++i) {
+        Object& ball = Object::Create("Ball");
+        ball.SetPosition({1.5f * static_cast<float>(i % 10) - 7, 2, 1.5f * static_cast<float>(i / 10) - 7});
+        ball.AddComponent<engine::SphereCollider>();
+        ball.AddComponent<engine::RigidBody>();
+        balls.push_back(&ball);
+    }
+    for (int i = 0; i < 120; ++i)
+        engine.RunFrame();
+    for (const Object* ball : balls)
+        ASSERT_NEAR(ball->Position().y, 0.5f, 0.05f)
+            << "ball at " << ball->Position().x << ", " << ball->Position().z;
+    for (Object* ball : balls)
+        engine::Destroy(*ball);
+    engine.RunFrame();
 }
 
 TEST(RigidBody, SwitchingTheBodyOffLeavesItsCollidersFollowingTheTransform) {
