@@ -97,7 +97,8 @@ void ReadFont(std::string_view input) {
 }
 
 void ReadImage(std::string_view input) {
-    LoadAs<engine::ui::Sprite>(input, "sprites", ".png", true);
+    // A sprite decodes its pixels when first asked for them, as the renderer drawing it does.
+    if (auto sprite = LoadAs<engine::ui::Sprite>(input, "sprites", ".png", true)) sprite->Pixels();
 }
 
 void ReadSound(std::string_view input) {

@@ -46,27 +46,44 @@ std::string UnreadFormat(const std::string& bytes) {
 
 }  // namespace
 
-DecodedImage DecodeImageFile(const std::string& file, const char* problem) {
-    const std::string bytes = ReadContentFile(file, "the image file");
-    for (const std::string& refusal : {UnreadFormat(bytes), PngChunkProblem(bytes)}) {
+EncodedImage ReadImageFile(const std::string& file, const char* problem) {
+    EncodedImage image;
+    image.bytes = ReadContentFile(file, "the image file");
+    for (const std::string& refusal : {UnreadFormat(image.bytes), PngChunkProblem(image.bytes)}) {
         if (!refusal.empty()) throw ContentError(file, "", "", std::string(problem) + ": " + refusal);
     }
-    const auto* data = reinterpret_cast<const stbi_uc*>(bytes.data());
-    const int size = static_cast<int>(bytes.size());
-    DecodedImage image;
+    const auto* data = reinterpret_cast<const stbi_uc*>(image.bytes.data());
     int channels = 0;
-    if (stbi_info_from_memory(data, size, &image.width, &image.height, &channels) &&
-        static_cast<long>(image.width) * image.height > kMaxPixels) {
+    const int size = static_cast<int>(image.bytes.size());
+    if (!stbi_info_from_memory(data, size, &image.width, &image.height, &channels)) {
+        // The header reader gave up: the decoder says why (or reads it after all).
+        stbi_uc* pixels = stbi_load_from_memory(data, size, &image.width, &image.height, &channels, 4);
+        if (!pixels) throw ContentError(file, "", "", std::string(problem) + ": " + stbi_failure_reason());
+        stbi_image_free(pixels);
+    }
+    if (static_cast<long>(image.width) * image.height > kMaxPixels) {
         throw ContentError(file, "", "",
                            std::string(problem) + ": the image is " + std::to_string(image.width) + " x " +
                                std::to_string(image.height) +
                                " pixels, more than the game draws (4096 x 4096 at most)");
     }
-    stbi_uc* pixels = stbi_load_from_memory(data, size, &image.width, &image.height, &channels, 4);
+    return image;
+}
+
+DecodedImage DecodeImage(const EncodedImage& encoded, const std::string& file, const char* problem) {
+    const auto* data = reinterpret_cast<const stbi_uc*>(encoded.bytes.data());
+    DecodedImage image;
+    int channels = 0;
+    stbi_uc* pixels = stbi_load_from_memory(data, static_cast<int>(encoded.bytes.size()), &image.width,
+                                            &image.height, &channels, 4);
     if (!pixels) throw ContentError(file, "", "", std::string(problem) + ": " + stbi_failure_reason());
     image.rgba.assign(pixels, pixels + static_cast<std::size_t>(image.width) * image.height * 4);
     stbi_image_free(pixels);
     return image;
+}
+
+DecodedImage DecodeImageFile(const std::string& file, const char* problem) {
+    return DecodeImage(ReadImageFile(file, problem), file, problem);
 }
 
 }  // namespace engine
