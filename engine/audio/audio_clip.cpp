@@ -11,7 +11,6 @@
 #include <memory>
 #include <utility>
 
-#include "engine/audio/internal/ogg_stream_shape.h"
 #include "engine/core/content_error.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
@@ -35,14 +34,6 @@ struct SndfileCloser {
     void operator()(SNDFILE* sound) const { sf_close(sound); }
 };
 
-void CheckOggShape(const std::string& file, int channels, int rate, ogg_int64_t frames) {
-    if (channels <= 0 || rate <= 0 || channels > kMaxChannels) {
-        throw ContentError(file, "", "",
-                           "the OGG stream has no channels, no sample rate or more than 8 channels");
-    }
-    if (frames > kMaxFrames) throw ContentError(file, "", "", "the OGG stream is longer than ten minutes");
-}
-
 // An OGG stream opened and its header checked: its channels, rate and length in frames (0 or
 // less when the stream does not say).
 struct OggHeader {
@@ -58,12 +49,15 @@ OggHeader OpenOgg(const std::string& file, OggVorbis_File& vorbis) {
     const vorbis_info* info = ov_info(&vorbis, -1);
     header.channels = info ? info->channels : 0;
     header.rate = info ? static_cast<int>(info->rate) : 0;
-    header.frames = ov_pcm_total(&vorbis, -1);
-    try {
-        CheckOggShape(file, header.channels, header.rate, header.frames);
-    } catch (const ContentError&) {
+    if (header.channels <= 0 || header.rate <= 0 || header.channels > kMaxChannels) {
         ov_clear(&vorbis);
-        throw;
+        throw ContentError(file, "", "",
+                           "the OGG stream has no channels, no sample rate or more than 8 channels");
+    }
+    header.frames = ov_pcm_total(&vorbis, -1);
+    if (header.frames > kMaxFrames) {
+        ov_clear(&vorbis);
+        throw ContentError(file, "", "", "the OGG stream is longer than ten minutes");
     }
     return header;
 }
@@ -160,10 +154,9 @@ const std::vector<float>& AudioClip::Samples() const {
     return samples_;
 }
 
-// The file is opened in full now, the decoder's set-up included (its header may have come
-// from its pages alone). Whatever goes wrong now (the file changed or went, or its stream is
-// damaged), the clip keeps its stated length and plays what decoded, so a source playing it
-// behaves as before.
+// The file is opened again: the header was read at load. Whatever goes wrong now (the file
+// changed or went, or its stream is damaged), the clip keeps its stated length and plays what
+// decoded, so a source playing it behaves as before.
 void AudioClip::DecodeNow() const {
     const std::string file = std::exchange(oggToDecode_, std::string());
     const auto total = static_cast<std::size_t>(frameCount_) * static_cast<std::size_t>(channels_);
@@ -186,12 +179,6 @@ std::shared_ptr<AudioClip> AudioClip::LoadFile(const std::string& file, std::str
     for (char& c : extension)
         c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     if (extension == ".ogg" || extension == ".oga" || StartsAsOgg(file)) {
-        // Most files say all a clip needs before it is played in their first pages.
-        if (const auto shape = audio_detail::ReadOggStreamShape(file); shape && shape->frames > 0) {
-            CheckOggShape(file, shape->channels, shape->rate, shape->frames);
-            return std::shared_ptr<AudioClip>(new AudioClip(StillToDecode{}, std::move(name), file,
-                                                            shape->channels, shape->rate, shape->frames));
-        }
         OggVorbis_File vorbis;
         const OggHeader header = OpenOgg(file, vorbis);
         const VorbisCloser closer{&vorbis};

@@ -2,9 +2,7 @@
 // clip by its path under the content folder ("sounds/jump"); the loader reads
 // "sounds/jump.ogg" or "sounds/jump.wav". An OGG clip's header is read when it is loaded and
 // its samples are decoded when first asked for: the game loads every sound at start-up, and
-// decoding them there was most of its start-up (a back end without a device never asks). The
-// header is read from the stream's pages where they say enough (see ogg_stream_shape.h), so
-// the decoder is set up only when the clip is first decoded.
+// decoding them there was most of its start-up (a back end without a device never asks).
 #pragma once
 
 #include <cstdint>
