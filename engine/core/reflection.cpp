@@ -1,7 +1,6 @@
 #include "engine/core/reflection.h"
 
 #include <algorithm>
-#include <map>
 #include <mutex>
 #include <unordered_map>
 
@@ -38,6 +37,9 @@ struct NameHash {
     std::size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
 };
 
+// Types are indexed by type and name as they register, and each one's builder (its fields and
+// operations) runs when the type is first looked up: a scene needs the few dozen types it
+// holds, not the hundreds the game registers.
 struct Registry {
     struct Pending {
         std::type_index type;
@@ -47,49 +49,58 @@ struct Registry {
     std::vector<Pending> pending;
     std::vector<std::pair<std::type_index, std::function<EnumInfo()>>> pendingEnums;
     std::unordered_map<std::type_index, std::unique_ptr<TypeInfo>> types;
+    std::unordered_map<const TypeInfo*, std::function<void(TypeInfo&)>> unbuilt;
     std::unordered_map<std::type_index, std::unique_ptr<EnumInfo>> enums;
-    std::vector<const TypeInfo*> ordered;
+    std::vector<TypeInfo*> ordered;
     // Content names a type by its full name or, when no other type shares it, its short name;
     // every component a file holds is looked up, so these are tables rather than a walk.
-    std::unordered_map<std::string, const TypeInfo*, NameHash, std::equal_to<>> byName;
+    std::unordered_map<std::string, TypeInfo*, NameHash, std::equal_to<>> byName;
     struct ShortName {
-        const TypeInfo* type = nullptr;
+        TypeInfo* type = nullptr;
         int count = 0;
     };
     std::unordered_map<std::string, ShortName, NameHash, std::equal_to<>> byShortName;
 
     void Drain() {
         if (pending.empty() && pendingEnums.empty()) return;
-        std::vector<Pending> building;
-        building.swap(pending);
-        std::vector<TypeInfo*> added;
-        for (Pending& entry : building) {
+        std::vector<Pending> indexing;
+        indexing.swap(pending);
+        const std::size_t count = types.size() + indexing.size();
+        types.reserve(count);
+        unbuilt.reserve(unbuilt.size() + indexing.size());
+        byName.reserve(count);
+        byShortName.reserve(count);
+        ordered.reserve(count);
+        for (Pending& entry : indexing) {
             auto info = std::make_unique<TypeInfo>();
             info->name = entry.name;
             std::size_t colon = entry.name.rfind("::");
             info->shortName = colon == std::string::npos ? entry.name : entry.name.substr(colon + 2);
             info->type = entry.type;
-            entry.build(*info);
-            added.push_back(info.get());
             ordered.push_back(info.get());
             byName.emplace(info->name, info.get());
             ShortName& shortName = byShortName[info->shortName];
             if (shortName.count++ == 0) shortName.type = info.get();
+            unbuilt.emplace(info.get(), std::move(entry.build));
             types[entry.type] = std::move(info);
         }
-        // Bases may sit in any file: link them now and give each type its base's fields
-        // first, base of base first.
-        for (TypeInfo* info : added) {
-            auto base = types.find(info->baseType);
-            if (base != types.end()) info->base = base->second.get();
-        }
-        std::map<const TypeInfo*, bool> done;
-        std::function<void(TypeInfo*)> inherit = [&](TypeInfo* info) {
-            if (done[info]) return;
-            done[info] = true;
-            if (!info->base) return;
-            auto* base = const_cast<TypeInfo*>(info->base);
-            inherit(base);
+        std::vector<std::pair<std::type_index, std::function<EnumInfo()>>> enumBuilders;
+        enumBuilders.swap(pendingEnums);
+        for (auto& [type, build] : enumBuilders)
+            enums[type] = std::make_unique<EnumInfo>(build());
+    }
+
+    // The type with its builder run, its base linked and built first, and the base's fields
+    // before its own (base of base first).
+    const TypeInfo* Built(TypeInfo* info) {
+        auto builder = unbuilt.find(info);
+        if (builder == unbuilt.end()) return info;
+        const std::function<void(TypeInfo&)> build = std::move(builder->second);
+        unbuilt.erase(builder);
+        build(*info);
+        if (auto base = types.find(info->baseType); base != types.end())
+            info->base = Built(base->second.get());
+        if (const TypeInfo* base = info->base) {
             std::vector<FieldInfo> fields;
             for (const FieldInfo& field : base->fields) {
                 if (info->FindField(field.name)) continue;
@@ -106,22 +117,15 @@ struct Registry {
             std::vector<OperationInfo> operations = base->operations;
             operations.insert(operations.end(), info->operations.begin(), info->operations.end());
             info->operations = std::move(operations);
-        };
-        for (TypeInfo* info : added) {
-            inherit(info);
-            std::vector<FieldInfo*> byName;
-            for (FieldInfo& field : info->fields)
-                byName.push_back(&field);
-            std::sort(byName.begin(), byName.end(),
-                      [](const FieldInfo* a, const FieldInfo* b) { return a->name < b->name; });
-            for (std::size_t i = 0; i < byName.size(); ++i)
-                byName[i]->nameOrder = static_cast<std::uint32_t>(i);
         }
-
-        std::vector<std::pair<std::type_index, std::function<EnumInfo()>>> enumBuilders;
-        enumBuilders.swap(pendingEnums);
-        for (auto& [type, build] : enumBuilders)
-            enums[type] = std::make_unique<EnumInfo>(build());
+        std::vector<FieldInfo*> byFieldName;
+        for (FieldInfo& field : info->fields)
+            byFieldName.push_back(&field);
+        std::sort(byFieldName.begin(), byFieldName.end(),
+                  [](const FieldInfo* a, const FieldInfo* b) { return a->name < b->name; });
+        for (std::size_t i = 0; i < byFieldName.size(); ++i)
+            byFieldName[i]->nameOrder = static_cast<std::uint32_t>(i);
+        return info;
     }
 };
 
@@ -152,23 +156,29 @@ const TypeInfo* Find(std::type_index type) {
     Registry& registry = Get();
     registry.Drain();
     auto it = registry.types.find(type);
-    return it == registry.types.end() ? nullptr : it->second.get();
+    return it == registry.types.end() ? nullptr : registry.Built(it->second.get());
 }
 
 const TypeInfo* FindByName(std::string_view name) {
     std::lock_guard guard(Lock());
     Registry& registry = Get();
     registry.Drain();
-    if (auto full = registry.byName.find(name); full != registry.byName.end()) return full->second;
+    if (auto full = registry.byName.find(name); full != registry.byName.end())
+        return registry.Built(full->second);
     auto shortName = registry.byShortName.find(name);
     if (shortName == registry.byShortName.end() || shortName->second.count != 1) return nullptr;
-    return shortName->second.type;
+    return registry.Built(shortName->second.type);
 }
 
 std::vector<const TypeInfo*> AllTypes() {
     std::lock_guard guard(Lock());
-    Get().Drain();
-    return Get().ordered;
+    Registry& registry = Get();
+    registry.Drain();
+    std::vector<const TypeInfo*> all;
+    all.reserve(registry.ordered.size());
+    for (TypeInfo* info : registry.ordered)
+        all.push_back(registry.Built(info));
+    return all;
 }
 
 const EnumInfo* FindEnum(std::type_index type) {

@@ -41,6 +41,22 @@ public:
     bool extra = false;
 };
 
+// A base and a derived record nothing else looks up, so the derived one is the first asked for.
+struct Layer {
+    VELKAR_REFLECTED(Layer);
+
+public:
+    int depth = 0;
+};
+
+struct TintedLayer : Layer {
+    VELKAR_REFLECTED(TintedLayer);
+    VELKAR_REFLECTED_BASE(Layer);
+
+public:
+    float alpha = 1.0f;
+};
+
 // Fields named after their members, in the three spellings the game uses.
 class Named final : public engine::Component {
     VELKAR_REFLECTED(Named);
@@ -76,6 +92,12 @@ VELKAR_REFLECT(reflection_test::Named) {
 VELKAR_REFLECT(reflection_test::ExtendedRecord) {
     type.Field<&ExtendedRecord::extra>();
 }
+VELKAR_REFLECT(reflection_test::Layer) {
+    type.Field<&Layer::depth>();
+}
+VELKAR_REFLECT(reflection_test::TintedLayer) {
+    type.Field<&TintedLayer::alpha>();
+}
 
 namespace {
 
@@ -96,6 +118,20 @@ TEST(Reflection, TypesAreFoundByFullOrUniqueShortNameAndInheritBaseFields) {
     for (const auto& field : extended->fields)
         names.push_back(field.name);
     EXPECT_EQ(names, (std::vector<std::string>{"title", "ratio", "tint", "sections", "maybe", "extra"}));
+}
+
+// A type is built when first looked up, its base before it, whichever is asked for first.
+TEST(Reflection, ADerivedTypeLookedUpBeforeItsBaseStillHasTheBaseFieldsFirst) {
+    const engine::TypeInfo* tinted = engine::reflection::FindByName("TintedLayer");
+    ASSERT_NE(tinted, nullptr);
+    ASSERT_EQ(tinted->fields.size(), 2u);
+    EXPECT_EQ(tinted->fields[0].name, "depth");
+    EXPECT_EQ(tinted->fields[1].name, "alpha");
+    const engine::TypeInfo* layer = engine::TypeOf<Layer>();
+    EXPECT_EQ(tinted->base, layer);
+    EXPECT_TRUE(tinted->IsA(*layer));
+    ASSERT_EQ(layer->fields.size(), 1u);
+    EXPECT_EQ(layer->fields[0].name, "depth");
 }
 
 TEST(Reflection, FieldsAreNamedAfterTheirMembersAndSetByNameOnlyAsTheirOwnType) {
