@@ -1,12 +1,10 @@
 #include "engine/animation/animation_file.h"
 
-#include <nlohmann/json.hpp>
-
 #include <fstream>
 #include <sstream>
 
 #include "engine/core/content_error.h"
-#include "engine/core/content_file.h"
+#include "engine/core/content_value.h"
 #include "engine/core/engine.h"
 #include "engine/core/field_io.h"
 
@@ -20,10 +18,12 @@ std::string ReadAnimationFile(const std::string& path, const TypeInfo& type, voi
     if (!in) throw ContentError(file, "", "", "the file cannot be read");
     std::ostringstream text;
     text << in.rdbuf();
-    const nlohmann::json document = ParseContentJson(text.str(), file);
+    // Parsed straight into the content reader's document, as a scene is, rather than into a
+    // JSON value first that would then be copied into one.
+    const ContentDocument document = ContentDocument::Parse(text.str(), file);
     ReadContext context;
     context.file = file;
-    ReadFields(type, record, document, context);
+    ReadFields(type, record, document.Root(), context);
     return file;
 }
 
