@@ -222,6 +222,24 @@ std::unique_ptr<DeviceStore> DeviceStore::Open(const std::string& dataDir,
         sqlite3_finalize(check);
         if (rc != SQLITE_DONE) return failed(rc);
         if (report != "ok") return Problem{SQLITE_CORRUPT, "integrity check: " + report, true};
+        auto useJournal = [&store] {
+            for (const std::string& sql : {std::string("PRAGMA journal_mode = ") + kJournalMode,
+                                           std::string("PRAGMA synchronous = ") + kSynchronous}) {
+                if (int code = sqlite3_exec(store->db_, sql.c_str(), nullptr, nullptr, nullptr);
+                    code != SQLITE_OK)
+                    return code;
+            }
+            return SQLITE_OK;
+        };
+        // A new store takes its journal before its table, which is then made in the journal: made
+        // first, it cost two commits of SQLite's rollback journal (four disk flushes) at the
+        // game's first start. Another program's file keeps its journal until it is known to be
+        // the game's store.
+        std::error_code sizeError;
+        const bool fresh = std::filesystem::file_size(store->path_, sizeError) == 0 && !sizeError;
+        if (fresh) {
+            if (int code = useJournal(); code != SQLITE_OK) return failed(code);
+        }
         if (int code = sqlite3_exec(store->db_, kSchema, nullptr, nullptr, nullptr); code != SQLITE_OK)
             return failed(code);
         try {
@@ -231,11 +249,8 @@ std::unique_ptr<DeviceStore> DeviceStore::Open(const std::string& dataDir,
             // read: set aside like a damaged file, so no tool's data is written over.
             return Problem{SQLITE_ERROR, prepareError.what(), true};
         }
-        for (const std::string& sql : {std::string("PRAGMA journal_mode = ") + kJournalMode,
-                                       std::string("PRAGMA synchronous = ") + kSynchronous}) {
-            if (int code = sqlite3_exec(store->db_, sql.c_str(), nullptr, nullptr, nullptr);
-                code != SQLITE_OK)
-                return failed(code);
+        if (!fresh) {
+            if (int code = useJournal(); code != SQLITE_OK) return failed(code);
         }
         // journal_mode answers with the mode it could set, not an error.
         sqlite3_stmt* mode = nullptr;
