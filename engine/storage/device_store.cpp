@@ -238,6 +238,14 @@ std::unique_ptr<DeviceStore> DeviceStore::Open(const std::string& dataDir,
         std::error_code sizeError;
         const bool fresh = std::filesystem::file_size(store->path_, sizeError) == 0 && !sizeError;
         if (fresh) {
+            // Its first page, which says it keeps a write-ahead journal, is written without a
+            // journal file of its own (made, flushed and removed for nothing): an empty file has
+            // nothing to roll back to, and one left torn by a power cut is set aside as damaged
+            // at the next start, losing nothing.
+            if (int code =
+                    sqlite3_exec(store->db_, "PRAGMA journal_mode = MEMORY", nullptr, nullptr, nullptr);
+                code != SQLITE_OK)
+                return failed(code);
             if (int code = useJournal(); code != SQLITE_OK) return failed(code);
         }
         if (int code = sqlite3_exec(store->db_, kSchema, nullptr, nullptr, nullptr); code != SQLITE_OK)
