@@ -208,20 +208,25 @@ std::unique_ptr<DeviceStore> DeviceStore::Open(const std::string& dataDir,
         // A reader such as the sqlite3 tool may hold the file for a moment; a program that keeps
         // it locked is waited for this long, then named.
         sqlite3_busy_timeout(store->db_, static_cast<int>(busyWait.count()));
+        // A new store file is empty: there is nothing in it to judge.
+        std::error_code sizeError;
+        const bool fresh = std::filesystem::file_size(store->path_, sizeError) == 0 && !sizeError;
         // Judged before anything is written, so a file moved aside keeps its bytes.
-        sqlite3_stmt* check = nullptr;
-        int rc = sqlite3_prepare_v2(store->db_, "PRAGMA integrity_check", -1, &check, nullptr);
-        std::string report;
-        if (rc == SQLITE_OK) {
-            while ((rc = sqlite3_step(check)) == SQLITE_ROW) {
-                if (!report.empty()) report += "; ";
-                const unsigned char* text = sqlite3_column_text(check, 0);
-                report += text ? reinterpret_cast<const char*>(text) : "";
+        if (!fresh) {
+            sqlite3_stmt* check = nullptr;
+            int rc = sqlite3_prepare_v2(store->db_, "PRAGMA integrity_check", -1, &check, nullptr);
+            std::string report;
+            if (rc == SQLITE_OK) {
+                while ((rc = sqlite3_step(check)) == SQLITE_ROW) {
+                    if (!report.empty()) report += "; ";
+                    const unsigned char* text = sqlite3_column_text(check, 0);
+                    report += text ? reinterpret_cast<const char*>(text) : "";
+                }
             }
+            sqlite3_finalize(check);
+            if (rc != SQLITE_DONE) return failed(rc);
+            if (report != "ok") return Problem{SQLITE_CORRUPT, "integrity check: " + report, true};
         }
-        sqlite3_finalize(check);
-        if (rc != SQLITE_DONE) return failed(rc);
-        if (report != "ok") return Problem{SQLITE_CORRUPT, "integrity check: " + report, true};
         auto useJournal = [&store] {
             for (const std::string& sql : {std::string("PRAGMA journal_mode = ") + kJournalMode,
                                            std::string("PRAGMA synchronous = ") + kSynchronous}) {
@@ -231,17 +236,13 @@ std::unique_ptr<DeviceStore> DeviceStore::Open(const std::string& dataDir,
             }
             return SQLITE_OK;
         };
-        // A new store takes its journal before its table, which is then made in the journal: made
-        // first, it cost two commits of SQLite's rollback journal (four disk flushes) at the
-        // game's first start. Another program's file keeps its journal until it is known to be
-        // the game's store.
-        std::error_code sizeError;
-        const bool fresh = std::filesystem::file_size(store->path_, sizeError) == 0 && !sizeError;
+        // A new store takes its journal before its table is made, so the table is made in it,
+        // and its first page (which says so) is written with the rollback journal in memory: an
+        // empty file has nothing to roll back to, and one left torn by a power cut is set aside
+        // as damaged at the next start, losing nothing. The other way round, the first start
+        // made, flushed and removed a journal file twice: six more disk flushes. Another
+        // program's file keeps its journal until it is known to be the game's store.
         if (fresh) {
-            // Its first page, which says it keeps a write-ahead journal, is written without a
-            // journal file of its own (made, flushed and removed for nothing): an empty file has
-            // nothing to roll back to, and one left torn by a power cut is set aside as damaged
-            // at the next start, losing nothing.
             if (int code =
                     sqlite3_exec(store->db_, "PRAGMA journal_mode = MEMORY", nullptr, nullptr, nullptr);
                 code != SQLITE_OK)
