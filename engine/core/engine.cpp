@@ -86,8 +86,17 @@ bool Engine::HasCurrent() {
     return g_current != nullptr;
 }
 
+// What joining the two as filesystem paths gives (an absolute path stands alone; a separator
+// goes between unless the folder ends with one), without taking both apart into components
+// first: every asset a scene names is looked up here, and that was 5% of the game's start-up.
 std::string Engine::ContentPath(const std::string& relative) const {
-    return (std::filesystem::path(options_.contentDir) / relative).string();
+    const std::string& folder = options_.contentDir;
+    if (folder.empty() || (!relative.empty() && relative.front() == '/')) return relative;
+    if (folder.back() == '/') return folder + relative;
+    std::string path;
+    path.reserve(folder.size() + 1 + relative.size());
+    path.append(folder).append(1, '/').append(relative);
+    return path;
 }
 
 // --- scenes
