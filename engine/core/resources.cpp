@@ -1,13 +1,11 @@
 #include "engine/core/resources.h"
 
-#include <nlohmann/json.hpp>
-
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
 #include "engine/core/content_error.h"
-#include "engine/core/content_file.h"
+#include "engine/core/content_value.h"
 #include "engine/core/engine.h"
 #include "engine/core/field_io.h"
 
@@ -33,10 +31,10 @@ bool Resources::LoadRecord(const std::string& name, const TypeInfo& type, void* 
     std::optional<std::string> text = LoadText(name);
     if (!text) return false;
     std::string path = PathOf(name);
-    nlohmann::json document = ParseContentJson(*text, path);
+    const ContentDocument document = ContentDocument::Parse(*text, path);
     ReadContext context;
     context.file = path;
-    ReadFields(type, record, document, context);
+    ReadFields(type, record, document.Root(), context);
     if (!context.pendingRefs.empty()) {
         throw ContentError(path, "", context.pendingRefs.front().fieldName,
                            "a resource cannot reference objects");

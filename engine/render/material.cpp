@@ -1,9 +1,8 @@
 #include "engine/render/material.h"
 
-#include <nlohmann/json.hpp>
-
 #include "engine/core/content_error.h"
 #include "engine/core/content_file.h"
+#include "engine/core/content_value.h"
 #include "engine/core/engine.h"
 #include "engine/core/field_io.h"
 
@@ -65,11 +64,11 @@ const bool kMaterialLoader =
         if (relative.size() < 5 || relative.substr(relative.size() - 5) != ".json") relative += ".json";
         ReadContext context;
         context.file = Engine::Current().ContentPath(relative);
-        const nlohmann::json node =
-            ParseContentJson(ReadContentFile(context.file, "the material file"), context.file);
-        if (!node.is_object()) throw ContentError(context.file, "", "", "expected an object");
+        const ContentDocument document =
+            ContentDocument::Parse(ReadContentFile(context.file, "the material file"), context.file);
+        if (!document.Root().IsObject()) throw ContentError(context.file, "", "", "expected an object");
         auto material = std::make_shared<Material>();
-        ReadFields(*TypeOf<Material>(), material.get(), node, context);
+        ReadFields(*TypeOf<Material>(), material.get(), document.Root(), context);
         return material;
     });
 }  // namespace
