@@ -2,6 +2,9 @@
 
 #if defined(__GLIBC__)
 #include <malloc.h>
+
+#include <cstdlib>
+#include <cstring>
 #endif
 
 namespace engine {
@@ -17,8 +20,14 @@ void TuneHeapForLevels() {
     // the machines we measure. Blocks up to the library's own top value for the bound (32 MiB on
     // 64-bit systems) come from the heap from the start, so what is freed is reused; the heap's
     // free top is still given back as before.
+    //
+    // A bound given to the library itself (GLIBC_TUNABLES=glibc.malloc.mmap_threshold=N) is
+    // kept: under valgrind, whose heap cannot grow past a few megabytes, the default one is
+    // what lets a long level be profiled.
     static const bool tuned = [] {
-        mallopt(M_MMAP_THRESHOLD, 32 << 20);
+        const char* tunables = std::getenv("GLIBC_TUNABLES");
+        if (!tunables || !std::strstr(tunables, "glibc.malloc.mmap_threshold"))
+            mallopt(M_MMAP_THRESHOLD, 32 << 20);
         return true;
     }();
     (void)tuned;
