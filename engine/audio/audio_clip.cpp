@@ -109,11 +109,12 @@ bool StartsAsOgg(const std::string& file) {
     return in.read(magic, sizeof magic) && std::memcmp(magic, "OggS", sizeof magic) == 0;
 }
 
-const bool kClipLoader = AssetLoaders::Register(typeid(AudioClip), [](const std::string& path) {
+// The file content names by "sounds/jump": the path as it is when it has an extension, else
+// the first of its OGG and WAV files that is there.
+std::string ClipFile(const std::string& path) {
     namespace fs = std::filesystem;
-    fs::path relative(path);
     std::vector<std::string> candidates;
-    if (relative.has_extension()) {
+    if (fs::path(path).has_extension()) {
         candidates.push_back(Engine::Current().ContentPath(path));
     } else {
         candidates.push_back(Engine::Current().ContentPath(path + ".ogg"));
@@ -121,12 +122,24 @@ const bool kClipLoader = AssetLoaders::Register(typeid(AudioClip), [](const std:
     }
     for (const std::string& file : candidates) {
         std::error_code error;
-        if (fs::is_regular_file(file, error)) {
-            return std::static_pointer_cast<Asset>(AudioClip::LoadFile(file, relative.stem().string()));
-        }
+        if (fs::is_regular_file(file, error)) return file;
     }
     throw ContentError(candidates.front(), "", "", "no such sound file (looked for .ogg and .wav)");
+}
+
+std::string ClipName(const std::string& path) {
+    return std::filesystem::path(path).stem().string();
+}
+
+const bool kClipLoader = AssetLoaders::Register(typeid(AudioClip), [](const std::string& path) {
+    return std::static_pointer_cast<Asset>(AudioClip::LoadFile(ClipFile(path), ClipName(path)));
 });
+
+// Only a clip whose file is not there fails at load.
+const bool kClipWhenUsedLoader =
+    AssetLoaders::RegisterWhenUsed(typeid(AudioClip), [](const std::string& path) {
+        return std::static_pointer_cast<Asset>(AudioClip::ReadWhenUsed(ClipFile(path), ClipName(path)));
+    });
 
 }  // namespace
 
@@ -149,7 +162,50 @@ AudioClip::AudioClip(StillToDecode, std::string name, std::string file, int chan
       length_(static_cast<float>(static_cast<double>(frameCount_) / sampleRate_)),
       id_(g_nextClipId++) {}
 
+std::shared_ptr<AudioClip> AudioClip::ReadWhenUsed(const std::string& file, std::string name) {
+    auto clip = std::make_shared<AudioClip>(std::move(name), std::vector<float>(), 1, 44100);
+    clip->fileToRead_ = file;
+    return clip;
+}
+
+// Takes over what LoadFile makes of the file, keeping the clip's own name and id.
+void AudioClip::ReadNow() const {
+    const std::string file = std::exchange(fileToRead_, std::string());
+    try {
+        const std::shared_ptr<AudioClip> read = LoadFile(file, name_);
+        oggToDecode_ = std::move(read->oggToDecode_);
+        samples_ = std::move(read->samples_);
+        channels_ = read->channels_;
+        sampleRate_ = read->sampleRate_;
+        frameCount_ = read->frameCount_;
+        length_ = read->length_;
+    } catch (const ContentError& error) {
+        log::Error("{}; the clip plays nothing", error.what());
+    }
+}
+
+float AudioClip::Length() const {
+    if (!fileToRead_.empty()) ReadNow();
+    return length_;
+}
+
+int AudioClip::Channels() const {
+    if (!fileToRead_.empty()) ReadNow();
+    return channels_;
+}
+
+int AudioClip::SampleRate() const {
+    if (!fileToRead_.empty()) ReadNow();
+    return sampleRate_;
+}
+
+std::int64_t AudioClip::FrameCount() const {
+    if (!fileToRead_.empty()) ReadNow();
+    return frameCount_;
+}
+
 const std::vector<float>& AudioClip::Samples() const {
+    if (!fileToRead_.empty()) ReadNow();
     if (!oggToDecode_.empty()) DecodeNow();
     return samples_;
 }

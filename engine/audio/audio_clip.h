@@ -3,6 +3,9 @@
 // "sounds/jump.ogg" or "sounds/jump.wav". An OGG clip's header is read when it is loaded and
 // its samples are decoded when first asked for: the game loads every sound at start-up, and
 // decoding them there was most of its start-up (a back end without a device never asks).
+// A clip that content names in a field read when used (the scene's sound library) is only
+// found at load; its file is read when the clip is first played or measured, so opening
+// its decoder (its set-up header) is no part of the start-up either.
 #pragma once
 
 #include <cstdint>
@@ -22,14 +25,18 @@ public:
     // Reads an OGG Vorbis file (by its name or its first bytes) or a WAV file; throws
     // ContentError naming the file when it is not a sound, or its header is out of range.
     static std::shared_ptr<AudioClip> LoadFile(const std::string& file, std::string name);
+    // The clip of `file`, read as LoadFile reads it when it is first asked for anything but
+    // its name. What LoadFile would refuse then logs an error naming the file, and the clip
+    // lasts 0 seconds (it plays nothing).
+    static std::shared_ptr<AudioClip> ReadWhenUsed(const std::string& file, std::string name);
 
     // The file's stem ("jump"), or the name it was made with.
     const std::string& Name() const { return name_; }
     // Seconds at pitch 1.
-    float Length() const { return length_; }
-    int Channels() const { return channels_; }
-    int SampleRate() const { return sampleRate_; }
-    std::int64_t FrameCount() const { return frameCount_; }
+    float Length() const;
+    int Channels() const;
+    int SampleRate() const;
+    std::int64_t FrameCount() const;
     // FrameCount() frames. A stream found damaged while it is decoded logs an error naming
     // the file and keeps what came before the damage, silent after it.
     const std::vector<float>& Samples() const;
@@ -40,15 +47,17 @@ private:
     struct StillToDecode {};
     AudioClip(StillToDecode, std::string name, std::string file, int channels, int sampleRate,
               std::int64_t frames);
+    void ReadNow() const;
     void DecodeNow() const;
 
     std::string name_;
+    mutable std::string fileToRead_;   // the file not read yet at all
     mutable std::string oggToDecode_;  // the file whose samples are not decoded yet
     mutable std::vector<float> samples_;
-    int channels_;
-    int sampleRate_;
-    std::int64_t frameCount_;
-    float length_;
+    mutable int channels_ = 1;
+    mutable int sampleRate_ = 44100;
+    mutable std::int64_t frameCount_ = 0;
+    mutable float length_ = 0.0f;
     std::uint64_t id_;
 };
 

@@ -117,6 +117,50 @@ TEST(AudioClip, OggDamagedAfterItsHeaderWasReadPlaysSilentForItsLength) {
     EXPECT_EQ(log.Count(engine::LogLevel::Error, "tone.ogg"), 1);
 }
 
+std::shared_ptr<engine::AudioClip> LoadWhenUsed(engine::Engine& engine, const std::string& path) {
+    return std::static_pointer_cast<engine::AudioClip>(
+        engine.LoadAssetWhenUsed(typeid(engine::AudioClip), path));
+}
+
+// A clip read when used is only found at load; its file is read when it is first asked for.
+TEST(AudioClip, ReadWhenUsedReadsTheFileAtFirstUse) {
+    TempContent content;
+    const auto file = content.Root() / "sounds" / "tone.ogg";
+    WriteTone(file, "ogg", 0.5, 0.5);
+    engine::Engine engine({.fixedStep = 1.0 / 60, .contentDir = content.Dir()});
+    auto clip = LoadWhenUsed(engine, "sounds/tone");
+    EXPECT_EQ(clip->Name(), "tone");
+    WriteTone(file, "ogg", 1.0, 0.25);  // what is there when it is first played counts
+
+    EXPECT_NEAR(clip->Length(), 1.0f, 0.01f);
+    EXPECT_EQ(clip->Channels(), 1);
+    EXPECT_EQ(clip->SampleRate(), 22050);
+    const std::vector<float>& samples = clip->Samples();
+    EXPECT_EQ(static_cast<std::int64_t>(samples.size()), clip->FrameCount());
+    EXPECT_NEAR(*std::max_element(samples.begin(), samples.end()), 0.25f, 0.05f);
+
+    try {
+        LoadWhenUsed(engine, "sounds/missing");
+        ADD_FAILURE() << "a missing clip loaded";
+    } catch (const engine::ContentError& error) {
+        EXPECT_NE(std::string(error.what()).find("missing.ogg"), std::string::npos) << error.what();
+    }
+}
+
+TEST(AudioClip, ReadWhenUsedDamagedFilePlaysNothingAndSaysSoOnce) {
+    TempContent content;
+    content.Write("sounds/broken.ogg", "not a sound at all");
+    engine::LogCapture log;
+    engine::Engine engine({.fixedStep = 1.0 / 60, .contentDir = content.Dir()});
+    auto clip = LoadWhenUsed(engine, "sounds/broken");
+    EXPECT_EQ(log.Count(engine::LogLevel::Error, ""), 0);
+
+    EXPECT_EQ(clip->Length(), 0.0f);
+    EXPECT_EQ(clip->FrameCount(), 0);
+    EXPECT_TRUE(clip->Samples().empty());
+    EXPECT_EQ(log.Count(engine::LogLevel::Error, "broken.ogg"), 1);
+}
+
 TEST(AudioClip, ShippedSoundsDecode) {
     engine::LogCapture log;
     engine::Engine engine({.fixedStep = 1.0 / 60});
