@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -93,6 +94,30 @@ TEST(Sprite, FileThatIsNoImageIsRefusedAtLoad) {
             EXPECT_NE(std::string(error.what()).find(path), std::string::npos) << error.what();
         }
     }
+}
+
+// Every sprite the game ships decodes whole: damage found only when a sprite is first drawn
+// would otherwise show as a blank in play.
+TEST(Sprite, ShippedSpritesDecode) {
+    engine::LogCapture log;
+    engine::Engine engine({.fixedStep = 1.0 / 60});
+    const std::filesystem::path folder = std::filesystem::path(engine.ContentPath("sprites"));
+    std::size_t decoded = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        if (entry.path().extension() != ".png") continue;
+        const std::string path = "sprites/" + entry.path().stem().string();
+        SCOPED_TRACE(path);
+        auto sprite = engine.Load<engine::ui::Sprite>(path);
+        ASSERT_GT(sprite->Width(), 0);
+        ASSERT_GT(sprite->Height(), 0);
+        const std::vector<std::uint8_t>& pixels = sprite->Pixels();
+        EXPECT_EQ(pixels.size(), static_cast<std::size_t>(sprite->Width()) * sprite->Height() * 4);
+        EXPECT_TRUE(std::any_of(pixels.begin(), pixels.end(), [](std::uint8_t v) { return v != 0; }))
+            << "blank";
+        ++decoded;
+    }
+    EXPECT_GT(decoded, 10u);
+    EXPECT_EQ(log.Count(engine::LogLevel::Error, ""), 0);
 }
 
 }  // namespace
