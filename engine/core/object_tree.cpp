@@ -15,6 +15,40 @@
 
 namespace engine {
 
+// A file's parsed document and the file as it was when read: it stands for the file while the
+// file's size and time of writing are the same.
+struct Template::KeptDocument {
+    ContentDocument document;
+    std::uintmax_t size = 0;
+    std::filesystem::file_time_type written;
+};
+
+namespace {
+
+// Template paths currently being read, to refuse a template that contains itself.
+std::set<std::string>& TemplatesInProgress() {
+    static std::set<std::string> paths;
+    return paths;
+}
+
+// `read()`, the tree of the template file `path`, refusing a template that contains itself.
+template <class Read>
+std::unique_ptr<Object> ReadTemplateOnce(const std::string& path, Read&& read) {
+    auto& inProgress = TemplatesInProgress();
+    if (inProgress.count(path)) throw ContentError(path, "", "template", "the template contains itself");
+    inProgress.insert(path);
+    try {
+        std::unique_ptr<Object> root = read();
+        inProgress.erase(path);
+        return root;
+    } catch (...) {
+        inProgress.erase(path);
+        throw;
+    }
+}
+
+}  // namespace
+
 Template::Template(std::unique_ptr<Object> root) : root_(std::move(root)) {}
 Template::Template(std::unique_ptr<Object> root, std::string file)
     : root_(std::move(root)), file_(std::move(file)) {}
@@ -24,7 +58,7 @@ const Object& Template::Root() const {
     if (!root_) {
         VELKAR_MISUSE_STOP_IF(file_.empty(),
                               "Template::Root: '{}' was handed over and has no file to read again", Path());
-        root_ = ReadTemplateFile(file_);
+        root_ = ReadTemplateOnce(file_, [this] { return ReadStoredTree(); });
     }
     return *root_;
 }
@@ -400,17 +434,12 @@ private:
 
 namespace {
 
-// Template paths currently being read, to refuse a template that contains itself.
-std::set<std::string>& TemplatesInProgress() {
-    static std::set<std::string> paths;
-    return paths;
-}
-
 // A file's text is let go as soon as it is parsed, before any object is made: what the level
 // makes next reuses the text's memory (a long level's layout is megabytes, and a page the
 // program touches for the first time is dear).
-ContentDocument ParseContentFile(const std::string& path) {
+ContentDocument ParseContentFile(const std::string& path, std::size_t* bytes = nullptr) {
     const std::string text = ReadContentFile(path);
+    if (bytes) *bytes = text.size();
     return ContentDocument::Parse(text, path);
 }
 
@@ -449,17 +478,31 @@ std::vector<std::unique_ptr<Object>> ReadSceneFile(const std::string& path) {
 }
 
 std::unique_ptr<Object> ReadTemplateFile(const std::string& path) {
-    auto& inProgress = TemplatesInProgress();
-    if (inProgress.count(path)) throw ContentError(path, "", "template", "the template contains itself");
-    inProgress.insert(path);
-    try {
-        std::unique_ptr<Object> root = ReadTemplateDocument(ParseContentFile(path), path);
-        inProgress.erase(path);
-        return root;
-    } catch (...) {
-        inProgress.erase(path);
-        throw;
-    }
+    return ReadTemplateOnce(path, [&path] { return ReadTemplateDocument(ParseContentFile(path), path); });
+}
+
+namespace {
+// A layout becomes the level it builds (InstantiateOnce), so a restart builds it again; parsing
+// its file is most of that, so a file of this size or less keeps its parsed document, about
+// twice the file. A longer one (a long level) is parsed again instead: its document would add
+// about half again to what the level holds.
+constexpr std::size_t kKeptDocumentBytes = std::size_t{1} << 20;
+}  // namespace
+
+std::unique_ptr<Object> Template::ReadStoredTree() const {
+    std::error_code error;
+    const std::uintmax_t size = std::filesystem::file_size(file_, error);
+    const auto written =
+        error ? std::filesystem::file_time_type() : std::filesystem::last_write_time(file_, error);
+    if (kept_ && !error && kept_->size == size && kept_->written == written)
+        return ReadTemplateDocument(kept_->document, file_);
+    kept_.reset();
+    std::size_t bytes = 0;
+    ContentDocument document = ParseContentFile(file_, &bytes);
+    std::unique_ptr<Object> root = ReadTemplateDocument(document, file_);
+    if (!error && bytes == size && bytes <= kKeptDocumentBytes)
+        kept_ = std::make_unique<const KeptDocument>(KeptDocument{std::move(document), size, written});
+    return root;
 }
 
 // --- copies
@@ -600,9 +643,9 @@ std::string TemplateLocation(const std::string& path) {
 }
 
 const bool kTemplateLoader = AssetLoaders::Register(typeid(Template), [](const std::string& path) {
-    std::string location = TemplateLocation(path);
-    std::unique_ptr<Object> root = ReadTemplateFile(location);
-    return std::make_shared<Template>(std::move(root), std::move(location));
+    auto stored = std::make_shared<Template>(nullptr, TemplateLocation(path));
+    stored->Root();  // read now: a broken file fails its load
+    return stored;
 });
 
 // Read when its tree is first needed: only a file that is not there fails now.

@@ -44,14 +44,21 @@ public:
     const Object& Root() const;
     Object& MutableRoot();
     // Hands the stored tree itself over (see InstantiateOnce). A template that was read from a
-    // file reads it again the next time its tree is needed; one made in code has none after.
+    // file reads its tree again the next time it is needed (from the file's parsed document,
+    // kept for a file of up to 1 MiB while the file is unchanged, else from the file); one made
+    // in code has none after.
     std::unique_ptr<Object> TakeRoot();
     // Frees the stored tree of a template read from a file until it is next needed (then the
     // file is read again); a template made in code keeps its tree.
     void ReleaseStoredTree();
 
 private:
+    struct KeptDocument;
+    // The tree read from the kept document while the file is unchanged, else from the file.
+    std::unique_ptr<Object> ReadStoredTree() const;
+
     mutable std::unique_ptr<Object> root_;
+    mutable std::unique_ptr<const KeptDocument> kept_;  // the file's parsed document, when kept
     std::string file_;
 };
 

@@ -282,6 +282,15 @@ TEST_F(Lifecycle, ATemplateBuiltOnceComesToLifeItselfAndReadsItsFileAgainWhenNex
     EXPECT_EQ(built.GetComponent<MomentRecorder>()->partner.Get(),
               built.Find("Second")->GetComponent<MomentRecorder>());
 
+    // Built again with the file as it was (a restart): a new tree like the first, references
+    // and all, from the file's document kept when it was first read.
+    engine::Object& restarted = engine::InstantiateOnce(*stored, engine::Vec3(0), engine::Quat(1, 0, 0, 0));
+    EXPECT_NE(&restarted, &built);
+    EXPECT_EQ(Take(), (Lines{"root:create", "root:activated", "second:create", "second:activated"}));
+    EXPECT_EQ(restarted.Find("Second")->Position(), engine::Vec3(0, 0, 1));
+    EXPECT_EQ(restarted.GetComponent<MomentRecorder>()->partner.Get(),
+              restarted.Find("Second")->GetComponent<MomentRecorder>());
+
     // Built again after the designer changed the file: a new tree, read from the file as it is now.
     content.Write("templates/Pair.json", R"({"name": "Pair 2", "children": [{"name": "Third"}]})");
     EXPECT_EQ(stored->Root().Name(), "Pair 2");
