@@ -99,6 +99,10 @@ std::string Engine::ContentPath(const std::string& relative) const {
     return path;
 }
 
+std::string Engine::JsonContentPath(const std::string& relative) const {
+    return ContentPath(relative.ends_with(".json") ? relative : relative + ".json");
+}
+
 // --- scenes
 
 Scene& Engine::ActiveScene() {

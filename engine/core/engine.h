@@ -79,6 +79,9 @@ public:
     const EngineOptions& Options() const { return options_; }
     // contentDir joined with a relative path.
     std::string ContentPath(const std::string& relative) const;
+    // The content file of a JSON asset named without its extension ("materials/Grass"), as
+    // ContentPath gives it with ".json" added when missing.
+    std::string JsonContentPath(const std::string& relative) const;
 
     Clock& GetClock() { return clock_; }
     RoutineScheduler& Routines() { return routines_; }

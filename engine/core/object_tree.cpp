@@ -636,14 +636,8 @@ Object& InstantiateOnce(Template& original, const Vec3& position, const Quat& ro
 
 namespace {
 
-std::string TemplateLocation(const std::string& path) {
-    std::string file = path;
-    if (file.size() < 5 || file.substr(file.size() - 5) != ".json") file += ".json";
-    return Engine::Current().ContentPath(file);
-}
-
 const bool kTemplateLoader = AssetLoaders::Register(typeid(Template), [](const std::string& path) {
-    auto stored = std::make_shared<Template>(nullptr, TemplateLocation(path));
+    auto stored = std::make_shared<Template>(nullptr, Engine::Current().JsonContentPath(path));
     stored->Root();  // read now: a broken file fails its load
     return stored;
 });
@@ -651,7 +645,7 @@ const bool kTemplateLoader = AssetLoaders::Register(typeid(Template), [](const s
 // Read when its tree is first needed: only a file that is not there fails now.
 const bool kTemplateWhenUsedLoader =
     AssetLoaders::RegisterWhenUsed(typeid(Template), [](const std::string& path) {
-        std::string location = TemplateLocation(path);
+        std::string location = Engine::Current().JsonContentPath(path);
         std::error_code error;
         if (!std::filesystem::is_regular_file(location, error))
             throw ContentError(location, "", "", "cannot open the file");

@@ -60,10 +60,8 @@ namespace {
 const bool kMaterialLoader =
     AssetLoaders::Register(typeid(Material), [](const std::string& path) -> std::shared_ptr<Asset> {
         if (path == "materials/Default") return std::make_shared<Material>(engine::Color::White());
-        std::string relative = path;
-        if (relative.size() < 5 || relative.substr(relative.size() - 5) != ".json") relative += ".json";
         ReadContext context;
-        context.file = Engine::Current().ContentPath(relative);
+        context.file = Engine::Current().JsonContentPath(path);
         const ContentDocument document =
             ContentDocument::Parse(ReadContentFile(context.file, "the material file"), context.file);
         if (!document.Root().IsObject()) throw ContentError(context.file, "", "", "expected an object");

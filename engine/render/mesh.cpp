@@ -222,9 +222,7 @@ const bool kMeshLoader =
             if (!mesh) throw ContentError(path, "", "", "no built-in shape of that name");
             return mesh;
         }
-        std::string relative = path;
-        if (relative.size() < 5 || relative.substr(relative.size() - 5) != ".json") relative += ".json";
-        const std::string file = Engine::Current().ContentPath(relative);
+        const std::string file = Engine::Current().JsonContentPath(path);
         const json node = ParseContentJson(ReadContentFile(file, "the mesh file"), file);
         if (!node.is_object()) Fail(file, "", "expected an object");
         return node.contains("primitive") ? FromPrimitive(node, file) : FromGeometry(node, file);

@@ -19,4 +19,11 @@ TEST(ContentPath, JoinsAsFilesystemPathsDo) {
     }
 }
 
+TEST(ContentPath, AJsonAssetNamedWithoutItsExtensionGetsIt) {
+    engine::Engine engine({.contentDir = "/game/content", .installModules = false});
+    EXPECT_EQ(engine.JsonContentPath("materials/Grass"), "/game/content/materials/Grass.json");
+    EXPECT_EQ(engine.JsonContentPath("materials/Grass.json"), "/game/content/materials/Grass.json");
+    EXPECT_EQ(engine.JsonContentPath("templates/a.jsonx"), "/game/content/templates/a.jsonx.json");
+}
+
 }  // namespace
